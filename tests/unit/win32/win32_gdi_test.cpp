@@ -1,0 +1,212 @@
+// Fonts, text measuring and the canvas of the Win32 widgetset, drawn into a
+// memory bitmap whose pixels the tests read back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "forms/picture.h"
+#include "forms/win32/win32_gdi.h"
+#include "forms/win32/win32_widgetset.h"
+
+namespace qor::forms::win32 {
+namespace {
+
+// A 32-bit top-down DIB selected into a memory DC.
+class TTestSurface {
+ public:
+  TTestSurface(int w, int h) : W(w), H(h) {
+    DC = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    Bitmap = CreateDIBSection(DC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Bits = static_cast<std::uint32_t*>(bits);
+    Old = SelectObject(DC, Bitmap);
+  }
+  ~TTestSurface() {
+    SelectObject(DC, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
+  }
+  // 0x00RRGGBB
+  std::uint32_t At(int x, int y) const {
+    GdiFlush();
+    return Bits[y * W + x] & 0xFFFFFF;
+  }
+  int W, H;
+  HDC DC = nullptr;
+  HBITMAP Bitmap = nullptr;
+  HGDIOBJ Old = nullptr;
+  std::uint32_t* Bits = nullptr;
+};
+
+TEST(Win32Fonts, TahomaBoldAtThePixelHeightAskedFor) {
+  auto ws = CreateWin32Widgetset();
+  TFontRef regular = ws->CreateFont(TFontDesc{u"Tahoma", 16, false});
+  TFontRef bold = ws->CreateFont(TFontDesc{u"Tahoma", 16, true});
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (auto [font, weight] : {std::pair{regular, FW_NORMAL}, std::pair{bold, FW_BOLD}}) {
+    SelectObject(dc, static_cast<const TWin32Font&>(*font).Handle());
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    EXPECT_STREQ(face, L"Tahoma");
+    EXPECT_EQ(tm.tmWeight, weight);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16);  // character height, not cell height
+  }
+  DeleteDC(dc);
+  // Bold text is wider; Cyrillic measures like any other text.
+  TSize r = ws->MeasureText(*regular, u"Описание", 0, 0);
+  TSize b = ws->MeasureText(*bold, u"Описание", 0, 0);
+  EXPECT_GT(b.Width, r.Width);
+  EXPECT_EQ(b.Height, r.Height);
+}
+
+TEST(Win32Fonts, MeasuresLinesAndWrapping) {
+  auto ws = CreateWin32Widgetset();
+  TFontRef font = ws->CreateFont(TFontDesc{u"Tahoma", 16, true});
+  const TSize one = ws->MeasureText(*font, u"Аналіз", 0, 0);
+  EXPECT_GT(one.Width, 0);
+  // CR LF breaks lines; an empty text is one line high.
+  EXPECT_EQ(ws->MeasureText(*font, u"Аналіз\r\nАналіз\r\nАналіз", 0, 0).Height, 3 * one.Height);
+  EXPECT_EQ(ws->MeasureText(*font, u"", 0, 0).Height, one.Height);
+  // Wrapping at a width breaks between words and stays inside it.
+  const TSize wrapped = ws->MeasureText(*font, u"Аналіз та прогнози 2010-2012", 120, tfWordWrap);
+  EXPECT_LE(wrapped.Width, 120);
+  EXPECT_GE(wrapped.Height, 2 * one.Height);
+  // Without the flag the width is ignored.
+  EXPECT_EQ(ws->MeasureText(*font, u"Аналіз та прогнози", 50, 0).Height, one.Height);
+}
+
+TEST(Win32Canvas, FillsAndBlendsPremultipliedPictures) {
+  TTestSurface s(40, 20);
+  TScratchBitmap scratch;
+  RECT clip{0, 0, 40, 20};
+  TPicture picture;
+  TBitmapData data;
+  data.Width = 4;
+  data.Height = 2;
+  // Opaque red, half-transparent blue (premultiplied), fully transparent, opaque green.
+  data.Pixels = {PremultiplyPixel(255, 0, 0, 255), PremultiplyPixel(0, 0, 255, 128), 0,
+                 PremultiplyPixel(0, 255, 0, 255), 0, 0, 0, 0};
+  picture.Assign(data);
+  {
+    TWin32Canvas canvas(s.DC, clip, scratch);
+    canvas.FillRect(TRect{0, 0, 40, 20}, RGB(255, 255, 255));
+    canvas.DrawPicture(picture, TRect{0, 0, 4, 2}, TRect{10, 5, 14, 7});
+  }
+  EXPECT_EQ(s.At(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(s.At(10, 5), 0xFF0000u);
+  // Blue at alpha 128 over white: 127 of white plus the premultiplied blue.
+  const std::uint32_t blended = s.At(11, 5);
+  EXPECT_NEAR(static_cast<int>((blended >> 16) & 0xFF), 127, 1);
+  EXPECT_NEAR(static_cast<int>(blended & 0xFF), 255, 1);
+  EXPECT_EQ(s.At(12, 5), 0xFFFFFFu);  // transparent: the background shows
+  EXPECT_EQ(s.At(13, 5), 0x00FF00u);
+  EXPECT_EQ(s.At(14, 5), 0xFFFFFFu);  // nothing outside the destination
+}
+
+TEST(Win32Canvas, DrawsOnlyInsideTheDirtyRectangle) {
+  TTestSurface s(40, 20);
+  TScratchBitmap scratch;
+  RECT clip{0, 0, 20, 20};
+  TPicture picture;
+  TBitmapData data;
+  data.Width = 40;
+  data.Height = 20;
+  data.Pixels.assign(800, PremultiplyPixel(0, 0, 0, 255));
+  picture.Assign(data);
+  {
+    TWin32Canvas canvas(s.DC, RECT{0, 0, 40, 20}, scratch);
+    canvas.FillRect(TRect{0, 0, 40, 20}, RGB(255, 255, 255));
+  }
+  {
+    TWin32Canvas canvas(s.DC, clip, scratch);
+    canvas.FillRect(TRect{0, 0, 40, 10}, RGB(255, 0, 0));
+    canvas.DrawPicture(picture, TRect{0, 0, 40, 20}, TRect{0, 10, 40, 30});
+  }
+  EXPECT_EQ(s.At(19, 0), 0xFF0000u);
+  EXPECT_EQ(s.At(20, 0), 0xFFFFFFu);
+  EXPECT_EQ(s.At(19, 15), 0x000000u);
+  EXPECT_EQ(s.At(25, 15), 0xFFFFFFu);
+}
+
+TEST(Win32Canvas, TextStaysInItsRectangleInItsColour) {
+  auto ws = CreateWin32Widgetset();
+  TFontRef font = ws->CreateFont(TFontDesc{u"Tahoma", 16, true});
+  TTestSurface s(200, 60);
+  TScratchBitmap scratch;
+  {
+    TWin32Canvas canvas(s.DC, RECT{0, 0, 200, 60}, scratch);
+    canvas.FillRect(TRect{0, 0, 200, 60}, RGB(255, 255, 255));
+    // Wrapped at 60 pixels: the second word goes below, nothing spills right.
+    canvas.DrawText(*font, RGB(1, 113, 54), TRect{10, 10, 70, 50}, u"Запуск Обновление", tfWordWrap);
+  }
+  int inside = 0, outside = 0, other = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x) {
+      std::uint32_t p = s.At(x, y);
+      if (p == 0xFFFFFFu) continue;
+      bool in = x >= 10 && x < 70 && y >= 10 && y < 50;
+      (in ? inside : outside)++;
+      // Pure caption colour, or a smoothed edge between it and white.
+      int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (!(r >= 1 && g >= 113 && b >= 54)) ++other;
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(other, 0);
+}
+
+}  // namespace
+}  // namespace qor::forms::win32
+
+namespace qor::forms::win32 {
+namespace {
+
+// The width of what DrawText puts on the surface.
+int DrawnWidth(IWidgetset& ws, const TFontDesc& desc, rtl::StringView text) {
+  TFontRef font = ws.CreateFont(desc);
+  TTestSurface s(300, 40);
+  TScratchBitmap scratch;
+  {
+    TWin32Canvas canvas(s.DC, RECT{0, 0, 300, 40}, scratch);
+    canvas.FillRect(TRect{0, 0, 300, 40}, RGB(255, 255, 255));
+    canvas.DrawText(*font, RGB(0, 0, 0), TRect{0, 0, 300, 40}, text, 0);
+  }
+  int right = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (s.At(x, y) != 0xFFFFFFu) right = std::max(right, x + 1);
+  return right;
+}
+
+bool RunningOnWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+TEST(Win32Canvas, DrawsTheWeightAndWidthItMeasures) {
+  auto ws = CreateWin32Widgetset();
+  const TFontDesc regular{u"Tahoma", 16, false}, bold{u"Tahoma", 16, true};
+  const int r = DrawnWidth(*ws, regular, u"Описание");
+  const int b = DrawnWidth(*ws, bold, u"Описание");
+  const int measured = ws->MeasureText(*ws->CreateFont(bold), u"Описание", 0, 0).Width;
+  // What matters everywhere: an auto-sized label holds all of its text.
+  EXPECT_LE(b, measured + 1);
+  if (RunningOnWine())
+    GTEST_SKIP() << "Wine draws its Tahoma Bold with the regular outlines and advances, narrower than it measures";
+  EXPECT_GT(b, r);
+  EXPECT_NEAR(b, measured, 2);
+}
+
+}  // namespace
+}  // namespace qor::forms::win32
