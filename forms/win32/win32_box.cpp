@@ -6,9 +6,11 @@
 #include <array>
 #include <cwchar>
 
-#include "forms/win32/win32_text.h"
+#include "platform/win32/wide.h"
 
 namespace qor::forms::win32 {
+
+using platform::win32::AsWide;
 
 namespace {
 
@@ -78,7 +80,7 @@ LRESULT CALLBACK BoxHookProc(int code, WPARAM wParam, LPARAM lParam) {
       hook->Renamed = true;
       const auto& buttons = hook->Request->Buttons;
       for (int i = 0; i < hook->Set->Count && i < static_cast<int>(buttons.size()); ++i)
-        SetDlgItemTextW(box, hook->Set->Ids[static_cast<std::size_t>(i)], Wide(buttons[static_cast<std::size_t>(i)].Caption));
+        SetDlgItemTextW(box, hook->Set->Ids[static_cast<std::size_t>(i)], AsWide(buttons[static_cast<std::size_t>(i)].Caption));
     }
   }
   return CallNextHookEx(hook->Hook, code, wParam, lParam);
@@ -103,7 +105,7 @@ int ShowWin32Box(HWND owner, const TBoxRequest& request) {
   TBoxHook* outer = tOpening;
   tOpening = &hook;
   if (count > 0) hook.Hook = SetWindowsHookExW(WH_CBT, BoxHookProc, nullptr, GetCurrentThreadId());
-  int id = MessageBoxW(owner, Wide(request.Text), Wide(request.Caption), type);
+  int id = MessageBoxW(owner, AsWide(request.Text), AsWide(request.Caption), type);
   if (hook.Hook) UnhookWindowsHookEx(hook.Hook);
   tOpening = outer;
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "forms/win32/win32_text.h"
+#include "platform/win32/wide.h"
 
 namespace qor::forms::win32 {
+
+using platform::win32::AsWide;
+using platform::win32::StringFromWide;
 
 namespace {
 
@@ -13,7 +16,7 @@ HFONT CreateFontHandle(const TFontDesc& desc, BYTE charset) {
   rtl::String face = desc.Name.substr(0, LF_FACESIZE - 1);
   return CreateFontW(-desc.Height, 0, 0, 0, desc.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                     Wide(face));
+                     AsWide(face));
 }
 
 // Whether the font mapper gave the face that was asked for.
@@ -26,7 +29,7 @@ bool HasFace(HFONT font, const rtl::String& name) {
   SelectObject(dc, old);
   DeleteDC(dc);
   if (n <= 0) return true;
-  rtl::String got = FromWide(face, static_cast<std::size_t>(std::wcslen(face)));
+  rtl::String got = StringFromWide(face, static_cast<std::size_t>(std::wcslen(face)));
   return rtl::SameTextAscii(got, name);
 }
 
@@ -61,7 +64,7 @@ TSize MeasureTextOn(HDC dc, const TWin32Font& font, rtl::StringView text, int wr
   bool wrap = (flags & tfWordWrap) && wrapWidth > 0;
   RECT r{0, 0, wrap ? wrapWidth : 0, 0};
   HGDIOBJ old = SelectObject(dc, font.Handle());
-  DrawTextW(dc, Wide(s), static_cast<int>(s.size()), &r, DrawTextFormat(wrap ? unsigned{tfWordWrap} : 0u) | DT_CALCRECT);
+  DrawTextW(dc, AsWide(s), static_cast<int>(s.size()), &r, DrawTextFormat(wrap ? unsigned{tfWordWrap} : 0u) | DT_CALCRECT);
   SelectObject(dc, old);
   return TSize{r.right - r.left, r.bottom - r.top};
 }
@@ -159,12 +162,12 @@ void TWin32Canvas::DrawText(const IFont& font, TColor color, const TRect& rect, 
   if (flags & tfVCenter) {
     // DT_VCENTER centres single lines only; centre the whole block.
     RECT m{0, 0, rect.Width(), 0};
-    DrawTextW(FDC, Wide(s), static_cast<int>(s.size()), &m, format | DT_CALCRECT);
+    DrawTextW(FDC, AsWide(s), static_cast<int>(s.size()), &m, format | DT_CALCRECT);
     r.top += (rect.Height() - (m.bottom - m.top)) / 2;
   }
   SetTextColor(FDC, ColorRef(color));
   // Clipped to the rectangle (no DT_NOCLIP).
-  DrawTextW(FDC, Wide(s), static_cast<int>(s.size()), &r, format);
+  DrawTextW(FDC, AsWide(s), static_cast<int>(s.size()), &r, format);
   SelectObject(FDC, old);
 }
 

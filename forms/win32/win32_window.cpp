@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "forms/win32/win32_text.h"
+#include "platform/win32/wide.h"
 #include "rtl/exceptions.h"
 
 namespace qor::forms::win32 {
+
+using platform::win32::AsWide;
 
 namespace {
 
@@ -112,7 +114,7 @@ TWin32Window::TWin32Window(const TWindowParams& params, IWindowEvents& events) :
   const DWORD exStyle = ExStyleFor(params);
   RECT r{0, 0, params.ClientWidth, params.ClientHeight};
   AdjustWindowRectEx(&r, kFormStyle, FALSE, exStyle);
-  FHandle = CreateWindowExW(exStyle, cls, Wide(params.Caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+  FHandle = CreateWindowExW(exStyle, cls, AsWide(params.Caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             r.right - r.left, r.bottom - r.top, FOwner, nullptr, Instance(), this);
   if (!FHandle) throw rtl::EOSError(u"Error creating window");
   FitClientArea();
@@ -186,7 +188,7 @@ void TWin32Window::Show() {
 
 void TWin32Window::Hide() { ShowWindow(FHandle, SW_HIDE); }
 
-void TWin32Window::SetCaption(rtl::StringView caption) { SetWindowTextW(FHandle, Wide(rtl::String(caption))); }
+void TWin32Window::SetCaption(rtl::StringView caption) { SetWindowTextW(FHandle, AsWide(rtl::String(caption))); }
 
 void TWin32Window::SetEnabled(bool enabled) { EnableWindow(FHandle, enabled ? TRUE : FALSE); }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The one bridge between the system's UTF-16 strings (wchar_t) and ours (char16_t).
+// The one bridge between the system's wide strings (wchar_t) and ours (char16_t):
+// both are UTF-16 code units, so only the pointer type changes.
+#include <cstddef>
 #include <string>
 
 #include "rtl/strings.h"
@@ -8,12 +10,12 @@ namespace qor::platform::win32 {
 
 static_assert(sizeof(wchar_t) == 2, "Windows strings are UTF-16");
 
-inline const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
-inline wchar_t* W(char16_t* s) { return reinterpret_cast<wchar_t*>(s); }
-inline const char16_t* U(const wchar_t* s) { return reinterpret_cast<const char16_t*>(s); }
-inline char16_t* U(wchar_t* s) { return reinterpret_cast<char16_t*>(s); }
-
-// A NUL-terminated copy of a view, for the calls that want one.
-inline rtl::String Z(rtl::StringView s) { return rtl::String(s); }
+inline const wchar_t* AsWide(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+inline wchar_t* AsWide(char16_t* s) { return reinterpret_cast<wchar_t*>(s); }
+// NUL-terminated: a view is copied into a String first.
+inline const wchar_t* AsWide(const rtl::String& s) { return AsWide(s.c_str()); }
+inline const char16_t* AsUtf16(const wchar_t* s) { return reinterpret_cast<const char16_t*>(s); }
+inline char16_t* AsUtf16(wchar_t* s) { return reinterpret_cast<char16_t*>(s); }
+inline rtl::String StringFromWide(const wchar_t* s, std::size_t length) { return rtl::String(AsUtf16(s), length); }
 
 }  // namespace qor::platform::win32

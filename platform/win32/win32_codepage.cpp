@@ -14,11 +14,11 @@ std::string TWin32CodePages::FromUnicode(unsigned codePage, rtl::StringView text
   const DWORD flags = plain ? 0 : WC_NO_BEST_FIT_CHARS;
   BOOL defaulted = FALSE;
   BOOL* defaultedPtr = plain ? nullptr : &defaulted;
-  const int n = ::WideCharToMultiByte(codePage, flags, W(text.data()), static_cast<int>(text.size()), nullptr, 0,
+  const int n = ::WideCharToMultiByte(codePage, flags, AsWide(text.data()), static_cast<int>(text.size()), nullptr, 0,
                                       nullptr, defaultedPtr);
   if (n <= 0) return {};
   std::string out(static_cast<std::size_t>(n), '\0');
-  const int got = ::WideCharToMultiByte(codePage, flags, W(text.data()), static_cast<int>(text.size()), out.data(), n,
+  const int got = ::WideCharToMultiByte(codePage, flags, AsWide(text.data()), static_cast<int>(text.size()), out.data(), n,
                                         nullptr, defaultedPtr);
   out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   if (usedDefault) *usedDefault = defaulted != FALSE;
@@ -31,7 +31,7 @@ rtl::String TWin32CodePages::ToUnicode(unsigned codePage, std::string_view bytes
   if (n <= 0) return {};
   std::vector<wchar_t> out(static_cast<std::size_t>(n));
   const int got = ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
-  return got > 0 ? rtl::String(U(out.data()), static_cast<std::size_t>(got)) : rtl::String();
+  return got > 0 ? rtl::String(AsUtf16(out.data()), static_cast<std::size_t>(got)) : rtl::String();
 }
 
 }  // namespace qor::platform::win32

@@ -15,50 +15,50 @@ HANDLE H(THandle h) { return reinterpret_cast<HANDLE>(h); }
 }  // namespace
 
 bool TWin32Files::FileExists(rtl::StringView path) {
-  const rtl::String p = Z(path);
-  const DWORD a = ::GetFileAttributesW(W(p.c_str()));
+  const rtl::String p{path};
+  const DWORD a = ::GetFileAttributesW(AsWide(p.c_str()));
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool TWin32Files::DirectoryExists(rtl::StringView path) {
-  const rtl::String p = Z(path);
-  const DWORD a = ::GetFileAttributesW(W(p.c_str()));
+  const rtl::String p{path};
+  const DWORD a = ::GetFileAttributesW(AsWide(p.c_str()));
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool TWin32Files::Copy(rtl::StringView source, rtl::StringView dest, bool failIfExists) {
-  const rtl::String s = Z(source), d = Z(dest);
-  return ::CopyFileW(W(s.c_str()), W(d.c_str()), failIfExists ? TRUE : FALSE) != 0;
+  const rtl::String s{source}, d{dest};
+  return ::CopyFileW(AsWide(s.c_str()), AsWide(d.c_str()), failIfExists ? TRUE : FALSE) != 0;
 }
 
 bool TWin32Files::Delete(rtl::StringView path) {
-  const rtl::String p = Z(path);
-  return ::DeleteFileW(W(p.c_str())) != 0;
+  const rtl::String p{path};
+  return ::DeleteFileW(AsWide(p.c_str())) != 0;
 }
 
 bool TWin32Files::Rename(rtl::StringView from, rtl::StringView to, bool replaceExisting) {
-  const rtl::String a = Z(from), b = Z(to);
-  return ::MoveFileExW(W(a.c_str()), W(b.c_str()), replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0) != 0;
+  const rtl::String a{from}, b{to};
+  return ::MoveFileExW(AsWide(a.c_str()), AsWide(b.c_str()), replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0) != 0;
 }
 
 bool TWin32Files::Replace(rtl::StringView replacement, rtl::StringView replaced) {
-  const rtl::String a = Z(replacement), b = Z(replaced);
-  const DWORD attributes = ::GetFileAttributesW(W(b.c_str()));
-  if (!::MoveFileExW(W(a.c_str()), W(b.c_str()), MOVEFILE_REPLACE_EXISTING)) return false;
+  const rtl::String a{replacement}, b{replaced};
+  const DWORD attributes = ::GetFileAttributesW(AsWide(b.c_str()));
+  if (!::MoveFileExW(AsWide(a.c_str()), AsWide(b.c_str()), MOVEFILE_REPLACE_EXISTING)) return false;
   // A read-only file is not replaced at all, so nothing of that kind is carried.
   constexpr DWORD kCarried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    const DWORD now = ::GetFileAttributesW(W(b.c_str()));
-    if (now != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(W(b.c_str()), (now & ~kCarried) | (attributes & kCarried));
+    const DWORD now = ::GetFileAttributesW(AsWide(b.c_str()));
+    if (now != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(AsWide(b.c_str()), (now & ~kCarried) | (attributes & kCarried));
   }
   return true;
 }
 
 bool TWin32Files::GetModificationTime(rtl::StringView path, rtl::TDateTime& localTime) {
-  const rtl::String p = Z(path);
+  const rtl::String p{path};
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExW(W(p.c_str()), GetFileExInfoStandard, &data)) return false;
+  if (!::GetFileAttributesExW(AsWide(p.c_str()), GetFileExInfoStandard, &data)) return false;
   FILETIME local;
   SYSTEMTIME st;
   if (!::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !::FileTimeToSystemTime(&local, &st)) return false;
@@ -71,7 +71,7 @@ rtl::String TWin32Files::ProgramPath() {
   for (;;) {
     const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return {};
-    if (n < buffer.size()) return rtl::String(U(buffer.data()), n);
+    if (n < buffer.size()) return rtl::String(AsUtf16(buffer.data()), n);
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -81,7 +81,7 @@ rtl::String TWin32Files::CurrentDirectory() {
   if (n == 0) return {};
   std::vector<wchar_t> buffer(n);
   const DWORD got = ::GetCurrentDirectoryW(n, buffer.data());
-  return got == 0 || got >= n ? rtl::String() : rtl::String(U(buffer.data()), got);
+  return got == 0 || got >= n ? rtl::String() : rtl::String(AsUtf16(buffer.data()), got);
 }
 
 THandle TWin32Files::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
@@ -105,8 +105,8 @@ THandle TWin32Files::OpenFile(rtl::StringView path, TFileAccess access, TFileCre
       disposition = OPEN_ALWAYS;
       break;
   }
-  const rtl::String p = Z(path);
-  const HANDLE h = ::CreateFileW(W(p.c_str()), desired, exclusive ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  const rtl::String p{path};
+  const HANDLE h = ::CreateFileW(AsWide(p.c_str()), desired, exclusive ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = ::GetLastError();
@@ -167,7 +167,7 @@ rtl::String TWin32Files::SysErrorMessage(TSysError error) {
   const DWORD n =
       ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  rtl::String text = n && buffer ? rtl::String(U(buffer), n) : rtl::String();
+  rtl::String text = n && buffer ? rtl::String(AsUtf16(buffer), n) : rtl::String();
   if (buffer) ::LocalFree(buffer);
   while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
   return text;

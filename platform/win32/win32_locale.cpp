@@ -9,7 +9,7 @@ rtl::String Info(LCID lcid, LCTYPE type, rtl::StringView fallback = {}) {
   if (n <= 1) return rtl::String(fallback);
   std::vector<wchar_t> buffer(static_cast<std::size_t>(n));
   const int got = ::GetLocaleInfoW(lcid, type, buffer.data(), n);
-  return got > 1 ? rtl::String(U(buffer.data()), static_cast<std::size_t>(got - 1)) : rtl::String(fallback);
+  return got > 1 ? rtl::String(AsUtf16(buffer.data()), static_cast<std::size_t>(got - 1)) : rtl::String(fallback);
 }
 
 char16_t InfoChar(LCID lcid, LCTYPE type, char16_t fallback) {

@@ -4,8 +4,8 @@
 namespace qor::platform::win32 {
 
 THandle TWin32Mutexes::Create(rtl::StringView name, TSysError& lastError) {
-  const rtl::String n = Z(name);
-  const HANDLE h = ::CreateMutexW(nullptr, FALSE, n.empty() ? nullptr : W(n.c_str()));
+  const rtl::String n{name};
+  const HANDLE h = ::CreateMutexW(nullptr, FALSE, n.empty() ? nullptr : AsWide(n.c_str()));
   lastError = ::GetLastError();
   if (!h) return kNoHandle;
   return reinterpret_cast<THandle>(h);

@@ -21,7 +21,7 @@ bool TWin32Processes::Create(char16_t* commandLine, bool inheritHandles, std::ui
   si.wShowWindow = startup.ShowWindow;
   PROCESS_INFORMATION pi;
   ZeroMemory(&pi, sizeof pi);
-  if (!::CreateProcessW(nullptr, W(commandLine), nullptr, nullptr, inheritHandles ? TRUE : FALSE, creationFlags,
+  if (!::CreateProcessW(nullptr, AsWide(commandLine), nullptr, nullptr, inheritHandles ? TRUE : FALSE, creationFlags,
                         nullptr, nullptr, &si, &pi))
     return false;
   info.Process = reinterpret_cast<THandle>(pi.hProcess);
@@ -46,10 +46,10 @@ std::vector<rtl::String> TWin32Processes::Arguments() {
   wchar_t** env = nullptr;
   nol_startupinfo si{0};
   if (__wgetmainargs(&argc, &argv, &env, 0, &si) >= 0 && argv) {
-    for (int i = 0; i < argc; ++i) args.emplace_back(U(argv[i]));
+    for (int i = 0; i < argc; ++i) args.emplace_back(AsUtf16(argv[i]));
     return args;
   }
-  return SplitCommandLine(U(::GetCommandLineW()));
+  return SplitCommandLine(AsUtf16(::GetCommandLineW()));
 }
 
 }  // namespace qor::platform::win32

@@ -24,39 +24,39 @@ std::vector<rtl::String> SplitList(const std::vector<wchar_t>& list) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i] == 0) {
-      if (i > start) items.emplace_back(U(list.data() + start), i - start);
+      if (i > start) items.emplace_back(AsUtf16(list.data() + start), i - start);
       start = i + 1;
     }
   }
-  if (start < list.size()) items.emplace_back(U(list.data() + start), list.size() - start);
+  if (start < list.size()) items.emplace_back(AsUtf16(list.data() + start), list.size() - start);
   return items;
 }
 }  // namespace
 
 rtl::String TWin32Profiles::ReadString(rtl::StringView file, rtl::StringView section, rtl::StringView key,
                                        rtl::StringView def) {
-  const rtl::String f = Z(file), s = Z(section), k = Z(key), d = Z(def);
+  const rtl::String f{file}, s{section}, k{key}, d{def};
   const std::vector<wchar_t> value = GrowingProfileCall(
       [&](wchar_t* buffer, DWORD size) {
-        return ::GetPrivateProfileStringW(W(s.c_str()), W(k.c_str()), W(d.c_str()), buffer, size, W(f.c_str()));
+        return ::GetPrivateProfileStringW(AsWide(s.c_str()), AsWide(k.c_str()), AsWide(d.c_str()), buffer, size, AsWide(f.c_str()));
       },
       1);
-  return rtl::String(U(value.data()), value.size());
+  return rtl::String(AsUtf16(value.data()), value.size());
 }
 
 std::vector<rtl::String> TWin32Profiles::ReadSectionKeys(rtl::StringView file, rtl::StringView section) {
-  const rtl::String f = Z(file), s = Z(section);
+  const rtl::String f{file}, s{section};
   return SplitList(GrowingProfileCall(
       [&](wchar_t* buffer, DWORD size) {
-        return ::GetPrivateProfileStringW(W(s.c_str()), nullptr, L"", buffer, size, W(f.c_str()));
+        return ::GetPrivateProfileStringW(AsWide(s.c_str()), nullptr, L"", buffer, size, AsWide(f.c_str()));
       },
       2));
 }
 
 std::vector<rtl::String> TWin32Profiles::ReadSectionNames(rtl::StringView file) {
-  const rtl::String f = Z(file);
+  const rtl::String f{file};
   return SplitList(GrowingProfileCall(
-      [&](wchar_t* buffer, DWORD size) { return ::GetPrivateProfileSectionNamesW(buffer, size, W(f.c_str())); }, 2));
+      [&](wchar_t* buffer, DWORD size) { return ::GetPrivateProfileSectionNamesW(buffer, size, AsWide(f.c_str())); }, 2));
 }
 
 }  // namespace qor::platform::win32

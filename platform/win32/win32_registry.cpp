@@ -17,23 +17,23 @@ bool TWin32Registry::OpenKey(TRegRoot root, rtl::StringView path, THandle& key) 
   // The launcher reads the 32-bit view whatever its own width.
   if constexpr (sizeof(void*) == 8) access |= KEY_WOW64_32KEY;
   HKEY h = nullptr;
-  const rtl::String p = Z(path);
-  if (::RegOpenKeyExW(RootKey(root), W(p.c_str()), 0, access, &h) != ERROR_SUCCESS) return false;
+  const rtl::String p{path};
+  if (::RegOpenKeyExW(RootKey(root), AsWide(p.c_str()), 0, access, &h) != ERROR_SUCCESS) return false;
   key = reinterpret_cast<THandle>(h);
   return true;
 }
 
 bool TWin32Registry::QueryValue(THandle key, rtl::StringView name, TRegValue& value) {
   const HKEY h = reinterpret_cast<HKEY>(key);
-  const rtl::String n = Z(name);
+  const rtl::String n{name};
   DWORD type = 0, size = 0;
-  LONG r = ::RegQueryValueExW(h, W(n.c_str()), nullptr, &type, nullptr, &size);
+  LONG r = ::RegQueryValueExW(h, AsWide(n.c_str()), nullptr, &type, nullptr, &size);
   if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) return false;
   // The value may grow between the two calls; only the returned size is kept.
   for (int attempt = 0; attempt < 8; ++attempt) {
     std::vector<std::uint8_t> data(size);
     DWORD got = size;
-    r = ::RegQueryValueExW(h, W(n.c_str()), nullptr, &type, data.empty() ? nullptr : data.data(), &got);
+    r = ::RegQueryValueExW(h, AsWide(n.c_str()), nullptr, &type, data.empty() ? nullptr : data.data(), &got);
     if (r == ERROR_SUCCESS) {
       data.resize(got < size ? got : size);
       value.Type = type;

@@ -10,10 +10,10 @@ namespace qor::platform::win32 {
 std::intptr_t TWin32Shell::Execute(rtl::StringView verb, rtl::StringView file,
                                    const std::optional<rtl::String>& parameters,
                                    const std::optional<rtl::String>& directory, int showCmd) {
-  const rtl::String v = Z(verb), f = Z(file);
+  const rtl::String v{verb}, f{file};
   const HINSTANCE r =
-      ::ShellExecuteW(nullptr, W(v.c_str()), W(f.c_str()), parameters ? W(parameters->c_str()) : nullptr,
-                      directory ? W(directory->c_str()) : nullptr, showCmd);
+      ::ShellExecuteW(nullptr, AsWide(v.c_str()), AsWide(f.c_str()), parameters ? AsWide(parameters->c_str()) : nullptr,
+                      directory ? AsWide(directory->c_str()) : nullptr, showCmd);
   return reinterpret_cast<std::intptr_t>(r);
 }
 

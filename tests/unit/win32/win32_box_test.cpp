@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "forms/win32/win32_box.h"
-#include "forms/win32/win32_text.h"
 
 namespace qor::forms::win32 {
 namespace {
