@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cwchar>
+#include <optional>
+#include <utility>
 
+#include "forms/win32/win32_scoped.h"
 #include "platform/win32/wide.h"
 
 namespace qor::forms::win32 {
@@ -59,7 +62,7 @@ UINT IconFlag(TBoxIcon icon) {
 struct TBoxHook {
   const TBoxRequest* Request = nullptr;
   const TButtonSet* Set = nullptr;
-  HHOOK Hook = nullptr;
+  HHOOK Hook = nullptr;  // null when there are no texts to give
   bool Renamed = false;
 };
 // The box being opened on this thread (boxes may nest: a posted callback can run
@@ -102,11 +105,10 @@ int ShowWin32Box(HWND owner, const TBoxRequest& request) {
   TBoxHook hook;
   hook.Request = &request;
   hook.Set = &set;
-  TBoxHook* outer = tOpening;
-  tOpening = &hook;
-  if (count > 0) hook.Hook = SetWindowsHookExW(WH_CBT, BoxHookProc, nullptr, GetCurrentThreadId());
+  std::optional<TThreadHook> installed;
+  if (count > 0) hook.Hook = installed.emplace(WH_CBT, BoxHookProc).Get();
+  TBoxHook* outer = std::exchange(tOpening, &hook);
   int id = MessageBoxW(owner, AsWide(request.Text), AsWide(request.Caption), type);
-  if (hook.Hook) UnhookWindowsHookEx(hook.Hook);
   tOpening = outer;
 
   for (int i = 0; i < set.Count && i < count; ++i)

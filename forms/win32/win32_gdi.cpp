@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/win32/wide.h"
 
@@ -21,13 +22,14 @@ HFONT CreateFontHandle(const TFontDesc& desc, BYTE charset) {
 
 // Whether the font mapper gave the face that was asked for.
 bool HasFace(HFONT font, const rtl::String& name) {
-  HDC dc = CreateCompatibleDC(nullptr);
+  TMemoryDC dc(CreateCompatibleDC(nullptr));
   if (!dc) return true;
-  HGDIOBJ old = SelectObject(dc, font);
   wchar_t face[LF_FACESIZE] = {};
-  int n = GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  int n = 0;
+  {
+    TSelection selected(dc.Get(), font);
+    n = GetTextFaceW(dc.Get(), LF_FACESIZE, face);
+  }
   if (n <= 0) return true;
   rtl::String got = StringFromWide(face, static_cast<std::size_t>(std::wcslen(face)));
   return rtl::SameTextAscii(got, name);
@@ -38,18 +40,11 @@ bool HasFace(HFONT font, const rtl::String& name) {
 TWin32Font::TWin32Font(const TFontDesc& desc) : FDesc(desc) {
   // The captions are Russian and Ukrainian: ask for the Cyrillic character set,
   // and take any set when the face has no Cyrillic one.
-  FHandle = CreateFontHandle(desc, RUSSIAN_CHARSET);
-  if (FHandle && !HasFace(FHandle, desc.Name)) {
-    if (HFONT any = CreateFontHandle(desc, DEFAULT_CHARSET)) {
-      DeleteObject(FHandle);
-      FHandle = any;
-    }
+  FHandle.Reset(CreateFontHandle(desc, RUSSIAN_CHARSET));
+  if (FHandle && !HasFace(FHandle.Get(), desc.Name)) {
+    if (HFONT any = CreateFontHandle(desc, DEFAULT_CHARSET)) FHandle.Reset(any);
   }
-  if (!FHandle) FHandle = CreateFontHandle(desc, DEFAULT_CHARSET);
-}
-
-TWin32Font::~TWin32Font() {
-  if (FHandle) DeleteObject(FHandle);
+  if (!FHandle) FHandle.Reset(CreateFontHandle(desc, DEFAULT_CHARSET));
 }
 
 UINT DrawTextFormat(unsigned flags) {
@@ -63,17 +58,12 @@ TSize MeasureTextOn(HDC dc, const TWin32Font& font, rtl::StringView text, int wr
   rtl::String s = text.empty() ? rtl::String(u" ") : rtl::String(text);
   bool wrap = (flags & tfWordWrap) && wrapWidth > 0;
   RECT r{0, 0, wrap ? wrapWidth : 0, 0};
-  HGDIOBJ old = SelectObject(dc, font.Handle());
+  TSelection selected(dc, font.Handle());
   DrawTextW(dc, AsWide(s), static_cast<int>(s.size()), &r, DrawTextFormat(wrap ? unsigned{tfWordWrap} : 0u) | DT_CALCRECT);
-  SelectObject(dc, old);
   return TSize{r.right - r.left, r.bottom - r.top};
 }
 
 // ---- TScratchBitmap
-
-TScratchBitmap::~TScratchBitmap() {
-  if (FBitmap) DeleteObject(FBitmap);
-}
 
 bool TScratchBitmap::Ensure(HDC compatible, int width, int height) {
   if (FBitmap && width <= FWidth && height <= FHeight) return true;
@@ -87,10 +77,9 @@ bool TScratchBitmap::Ensure(HDC compatible, int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(compatible, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  TGdiBitmap bitmap(CreateDIBSection(compatible, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap || !bits) return false;
-  if (FBitmap) DeleteObject(FBitmap);
-  FBitmap = bitmap;
+  FBitmap = std::move(bitmap);
   FBits = static_cast<std::uint32_t*>(bits);
   FWidth = w;
   FHeight = h;
@@ -100,15 +89,9 @@ bool TScratchBitmap::Ensure(HDC compatible, int width, int height) {
 // ---- TWin32Canvas
 
 TWin32Canvas::TWin32Canvas(HDC dc, const RECT& clip, TScratchBitmap& scratch)
-    : FDC(dc), FClip(FromRECT(clip)), FScratch(scratch) {
-  FSavedState = SaveDC(FDC);
+    : FDC(dc), FSavedState(dc), FClip(FromRECT(clip)), FScratch(scratch) {
   IntersectClipRect(FDC, clip.left, clip.top, clip.right, clip.bottom);
   SetBkMode(FDC, TRANSPARENT);
-}
-
-TWin32Canvas::~TWin32Canvas() {
-  if (FSourceDC) DeleteDC(FSourceDC);
-  if (FSavedState) RestoreDC(FDC, FSavedState);
 }
 
 void TWin32Canvas::FillRect(const TRect& rect, TColor color) {
@@ -137,18 +120,18 @@ void TWin32Canvas::DrawPicture(const TPicture& picture, const TRect& source, con
     return;
   }
   if (!FScratch.Ensure(FDC, src.Width(), src.Height())) return;
-  if (!FSourceDC && !(FSourceDC = CreateCompatibleDC(FDC))) return;
+  if (!FSourceDC) FSourceDC.Reset(CreateCompatibleDC(FDC));
+  if (!FSourceDC) return;
   GdiFlush();  // the scratch bits may still be in use by an earlier blend
   const std::uint32_t* pixels = picture.Pixels();
   for (int y = 0; y < src.Height(); ++y)
     std::memcpy(FScratch.Bits() + static_cast<std::size_t>(y) * FScratch.Width(),
                 pixels + static_cast<std::size_t>(src.Top + y) * picture.Width() + src.Left,
                 static_cast<std::size_t>(src.Width()) * sizeof(std::uint32_t));
-  HGDIOBJ old = SelectObject(FSourceDC, FScratch.Handle());
+  TSelection selected(FSourceDC.Get(), FScratch.Handle());
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(FDC, target.Left, target.Top, target.Width(), target.Height(), FSourceDC, 0, 0, src.Width(),
+  AlphaBlend(FDC, target.Left, target.Top, target.Width(), target.Height(), FSourceDC.Get(), 0, 0, src.Width(),
              src.Height(), blend);
-  SelectObject(FSourceDC, old);
 }
 
 void TWin32Canvas::DrawText(const IFont& font, TColor color, const TRect& rect, rtl::StringView text,
@@ -158,7 +141,7 @@ void TWin32Canvas::DrawText(const IFont& font, TColor color, const TRect& rect, 
   rtl::String s(text);
   RECT r = ToRECT(rect);
   UINT format = DrawTextFormat(flags);
-  HGDIOBJ old = SelectObject(FDC, f.Handle());
+  TSelection selected(FDC, f.Handle());
   if (flags & tfVCenter) {
     // DT_VCENTER centres single lines only; centre the whole block.
     RECT m{0, 0, rect.Width(), 0};
@@ -168,7 +151,6 @@ void TWin32Canvas::DrawText(const IFont& font, TColor color, const TRect& rect, 
   SetTextColor(FDC, ColorRef(color));
   // Clipped to the rectangle (no DT_NOCLIP).
   DrawTextW(FDC, AsWide(s), static_cast<int>(s.size()), &r, format);
-  SelectObject(FDC, old);
 }
 
 void TWin32Canvas::DrawButtonFrame(const TRect& rect, TButtonFrame state) {

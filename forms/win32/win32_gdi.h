@@ -6,21 +6,19 @@
 
 #include "forms/widgetset.h"
 #include "forms/win32/win32_api.h"
+#include "forms/win32/win32_scoped.h"
 
 namespace qor::forms::win32 {
 
 class TWin32Font final : public IFont {
  public:
   explicit TWin32Font(const TFontDesc& desc);
-  ~TWin32Font() override;
-  TWin32Font(const TWin32Font&) = delete;
-  TWin32Font& operator=(const TWin32Font&) = delete;
-  HFONT Handle() const { return FHandle; }
+  HFONT Handle() const { return FHandle.Get(); }
   const TFontDesc& Desc() const { return FDesc; }
 
  private:
   TFontDesc FDesc;
-  HFONT FHandle = nullptr;
+  TGdiFont FHandle;
 };
 
 // DrawTextW flags for the model's text flags (no prefix characters: captions show
@@ -35,18 +33,17 @@ TSize MeasureTextOn(HDC dc, const TWin32Font& font, rtl::StringView text, int wr
 class TScratchBitmap {
  public:
   TScratchBitmap() = default;
-  ~TScratchBitmap();
   TScratchBitmap(const TScratchBitmap&) = delete;
   TScratchBitmap& operator=(const TScratchBitmap&) = delete;
   // False when the bitmap cannot be made.
   bool Ensure(HDC compatible, int width, int height);
-  HBITMAP Handle() const { return FBitmap; }
+  HBITMAP Handle() const { return FBitmap.Get(); }
   std::uint32_t* Bits() const { return FBits; }
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
 
  private:
-  HBITMAP FBitmap = nullptr;
+  TGdiBitmap FBitmap;
   std::uint32_t* FBits = nullptr;
   int FWidth = 0;
   int FHeight = 0;
@@ -57,7 +54,6 @@ class TScratchBitmap {
 class TWin32Canvas final : public ICanvas {
  public:
   TWin32Canvas(HDC dc, const RECT& clip, TScratchBitmap& scratch);
-  ~TWin32Canvas() override;
   TWin32Canvas(const TWin32Canvas&) = delete;
   TWin32Canvas& operator=(const TWin32Canvas&) = delete;
 
@@ -68,10 +64,10 @@ class TWin32Canvas final : public ICanvas {
 
  private:
   HDC FDC;
+  TSavedDCState FSavedState;  // the clipping and modes this canvas set
   TRect FClip;
   TScratchBitmap& FScratch;
-  HDC FSourceDC = nullptr;
-  int FSavedState = 0;
+  TMemoryDC FSourceDC;  // made on the first picture
 };
 
 inline COLORREF ColorRef(TColor c) {

@@ -21,7 +21,7 @@ class TWin32Widgetset final : public IWidgetset {
 
   TFontRef CreateFont(const TFontDesc& desc) override { return std::make_shared<TWin32Font>(desc); }
   TSize MeasureText(const IFont& font, rtl::StringView text, int wrapWidth, unsigned flags) override {
-    return MeasureTextOn(FMeasureDC, static_cast<const TWin32Font&>(font), text, wrapWidth, flags);
+    return MeasureTextOn(FMeasureDC.Get(), static_cast<const TWin32Font&>(font), text, wrapWidth, flags);
   }
   std::unique_ptr<INativeWindow> CreateWindow(const TWindowParams& params, IWindowEvents& events) override {
     return std::make_unique<TWin32Window>(params, events);
@@ -43,14 +43,13 @@ class TWin32Widgetset final : public IWidgetset {
   static LRESULT CALLBACK PostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void RunPosted() noexcept;
 
-  HDC FMeasureDC = nullptr;
+  TMemoryDC FMeasureDC{CreateCompatibleDC(nullptr)};
   HWND FPostWindow = nullptr;
   std::deque<std::function<void()>> FPosted;
   bool FQuit = false;
 };
 
 TWin32Widgetset::TWin32Widgetset() {
-  FMeasureDC = CreateCompatibleDC(nullptr);
   if (!FMeasureDC) throw rtl::EOSError(u"Cannot create a device context");
   // Posted callbacks travel as messages to a message-only window: unlike thread
   // messages they are not lost while a box or a system loop runs.
@@ -61,17 +60,13 @@ TWin32Widgetset::TWin32Widgetset() {
   wc.lpszClassName = kPostClass;
   RegisterClassExW(&wc);
   FPostWindow = CreateWindowExW(0, kPostClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-  if (!FPostWindow) {
-    DeleteDC(FMeasureDC);
-    throw rtl::EOSError(u"Error creating window");
-  }
+  if (!FPostWindow) throw rtl::EOSError(u"Error creating window");
   SetWindowLongPtrW(FPostWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 TWin32Widgetset::~TWin32Widgetset() {
   SetWindowLongPtrW(FPostWindow, GWLP_USERDATA, 0);
   DestroyWindow(FPostWindow);
-  DeleteDC(FMeasureDC);
 }
 
 LRESULT CALLBACK TWin32Widgetset::PostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -39,8 +39,8 @@ const wchar_t* FormClass(WNDPROC proc) {
 }
 
 // A 32-bit icon from premultiplied pixels (icons take straight alpha).
-HICON MakeIcon(const TPicture& picture) {
-  if (picture.Empty()) return nullptr;
+TIcon MakeIcon(const TPicture& picture) {
+  if (picture.Empty()) return TIcon();
   const int w = picture.Width(), h = picture.Height();
   BITMAPV5HEADER bi{};
   bi.bV5Size = sizeof bi;
@@ -54,10 +54,12 @@ HICON MakeIcon(const TPicture& picture) {
   bi.bV5BlueMask = 0x000000FF;
   bi.bV5AlphaMask = 0xFF000000;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP color = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
-  ReleaseDC(nullptr, screen);
-  if (!color || !bits) return nullptr;
+  TGdiBitmap color;
+  {
+    TWindowDC screen(nullptr);
+    color.Reset(CreateDIBSection(screen.Get(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
+  }
+  if (!color || !bits) return TIcon();
   auto* out = static_cast<std::uint32_t*>(bits);
   const int stride = ((w + 15) / 16) * 2;  // mask rows are word-aligned
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(stride) * h, 0);
@@ -71,15 +73,14 @@ HICON MakeIcon(const TPicture& picture) {
                                                  (straight((p >> 8) & 0xFF) << 8) | straight(p & 0xFF);
       if (a == 0) mask[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
-  HBITMAP maskBitmap = CreateBitmap(w, h, 1, 1, mask.data());
+  TGdiBitmap maskBitmap(CreateBitmap(w, h, 1, 1, mask.data()));
+  if (!maskBitmap) return TIcon();
+  // The icon copies both bitmaps.
   ICONINFO info{};
   info.fIcon = TRUE;
-  info.hbmMask = maskBitmap;
-  info.hbmColor = color;
-  HICON icon = maskBitmap ? CreateIconIndirect(&info) : nullptr;
-  if (maskBitmap) DeleteObject(maskBitmap);
-  DeleteObject(color);
-  return icon;
+  info.hbmMask = maskBitmap.Get();
+  info.hbmColor = color.Get();
+  return TIcon(CreateIconIndirect(&info));
 }
 
 TShiftState MouseShift(WPARAM keys) {
@@ -118,8 +119,8 @@ TWin32Window::TWin32Window(const TWindowParams& params, IWindowEvents& events) :
                             r.right - r.left, r.bottom - r.top, FOwner, nullptr, Instance(), this);
   if (!FHandle) throw rtl::EOSError(u"Error creating window");
   FitClientArea();
-  FIcon = params.Icon ? MakeIcon(*params.Icon) : nullptr;
-  HICON icon = FIcon ? FIcon : LoadIconW(Instance(), L"MAINICON");
+  if (params.Icon) FIcon = MakeIcon(*params.Icon);
+  HICON icon = FIcon ? FIcon.Get() : LoadIconW(Instance(), L"MAINICON");
   if (icon) {
     SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -132,7 +133,6 @@ TWin32Window::~TWin32Window() {
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
     DestroyWindow(FHandle);
   }
-  if (FIcon) DestroyIcon(FIcon);
 }
 
 // The frame computed beforehand may differ from what the system draws (a caption
@@ -330,26 +330,21 @@ void TWin32Window::Key(TInputKind kind, WPARAM key) {
 }
 
 void TWin32Window::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(FHandle, &ps);
+  TPaintDC dc(FHandle);
   if (!dc) return;
-  RECT dirty = ps.rcPaint;
+  RECT dirty = dc.Dirty();
   // Drawn into a memory bitmap of the whole client area and copied in one go,
   // so nothing flickers.
-  if (!IsRectEmpty(&dirty) && FBackBuffer.Ensure(dc, FParams.ClientWidth, FParams.ClientHeight)) {
-    if (HDC mem = CreateCompatibleDC(dc)) {
-      HGDIOBJ old = SelectObject(mem, FBackBuffer.Handle());
-      {
-        TWin32Canvas canvas(mem, dirty, FScratch);
-        FEvents.Paint(canvas, FromRECT(dirty));
-      }
-      BitBlt(dc, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, mem, dirty.left,
-             dirty.top, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteDC(mem);
-    }
+  if (IsRectEmpty(&dirty) || !FBackBuffer.Ensure(dc.Get(), FParams.ClientWidth, FParams.ClientHeight)) return;
+  TMemoryDC mem(CreateCompatibleDC(dc.Get()));
+  if (!mem) return;
+  TSelection selected(mem.Get(), FBackBuffer.Handle());
+  {
+    TWin32Canvas canvas(mem.Get(), dirty, FScratch);
+    FEvents.Paint(canvas, FromRECT(dirty));
   }
-  EndPaint(FHandle, &ps);
+  BitBlt(dc.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, mem.Get(), dirty.left,
+         dirty.top, SRCCOPY);
 }
 
 }  // namespace qor::forms::win32

@@ -39,7 +39,7 @@ class TWin32Window final : public INativeWindow {
   IWindowEvents& FEvents;
   HWND FHandle = nullptr;
   HWND FOwner = nullptr;
-  HICON FIcon = nullptr;
+  TIcon FIcon;  // made from the model's picture; none for the program's own
   TCursor FCursor = crDefault;
   bool FPlaced = false;
   bool FTrackingLeave = false;

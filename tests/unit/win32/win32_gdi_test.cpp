@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "forms/picture.h"
@@ -16,8 +17,7 @@ namespace {
 // A 32-bit top-down DIB selected into a memory DC.
 class TTestSurface {
  public:
-  TTestSurface(int w, int h) : W(w), H(h) {
-    DC = CreateCompatibleDC(nullptr);
+  TTestSurface(int w, int h) : W(w), H(h), Memory(CreateCompatibleDC(nullptr)), DC(Memory.Get()) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = w;
@@ -26,14 +26,9 @@ class TTestSurface {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    Bitmap = CreateDIBSection(DC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Bitmap.Reset(CreateDIBSection(DC, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     Bits = static_cast<std::uint32_t*>(bits);
-    Old = SelectObject(DC, Bitmap);
-  }
-  ~TTestSurface() {
-    SelectObject(DC, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(DC);
+    Selected.emplace(DC, Bitmap.Get());
   }
   // 0x00RRGGBB
   std::uint32_t At(int x, int y) const {
@@ -41,9 +36,10 @@ class TTestSurface {
     return Bits[y * W + x] & 0xFFFFFF;
   }
   int W, H;
-  HDC DC = nullptr;
-  HBITMAP Bitmap = nullptr;
-  HGDIOBJ Old = nullptr;
+  TMemoryDC Memory;
+  HDC DC;
+  TGdiBitmap Bitmap;
+  std::optional<TSelection> Selected;
   std::uint32_t* Bits = nullptr;
 };
 
@@ -61,18 +57,17 @@ TEST(Win32Fonts, TahomaBoldAtThePixelHeightAskedFor) {
   auto ws = CreateWin32Widgetset();
   TFontRef regular = ws->CreateFont(TFontDesc{u"Tahoma", 16, false});
   TFontRef bold = ws->CreateFont(TFontDesc{u"Tahoma", 16, true});
-  HDC dc = CreateCompatibleDC(nullptr);
+  TMemoryDC dc(CreateCompatibleDC(nullptr));
   for (auto [font, weight] : {std::pair{regular, FW_NORMAL}, std::pair{bold, FW_BOLD}}) {
-    SelectObject(dc, static_cast<const TWin32Font&>(*font).Handle());
+    TSelection selected(dc.Get(), static_cast<const TWin32Font&>(*font).Handle());
     wchar_t face[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, face);
+    GetTextFaceW(dc.Get(), LF_FACESIZE, face);
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
+    GetTextMetricsW(dc.Get(), &tm);
     EXPECT_STREQ(face, L"Tahoma");
     EXPECT_EQ(tm.tmWeight, weight);
     EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16);  // character height, not cell height
   }
-  DeleteDC(dc);
   // Bold text is wider; Cyrillic measures like any other text.
   TSize r = ws->MeasureText(*regular, u"Описание", 0, 0);
   TSize b = ws->MeasureText(*bold, u"Описание", 0, 0);
