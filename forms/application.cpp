@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/alive.h"
 #include "forms/first_paint.h"
 #include "forms/program_title.h"
 
@@ -75,14 +76,14 @@ void TApplication::Terminate() {
   IWidgetset* ws = &FWidgetset;
   std::weak_ptr<bool> alive = FAlive;
   FWidgetset.Post([ws, alive] {
-    if (auto a = alive.lock(); a && *a) ws->Quit();
+    if (IsAlive(alive)) ws->Quit();
   });
 }
 
 void TApplication::Post(std::function<void()> callback) {
   std::weak_ptr<bool> alive = FAlive;
   FWidgetset.Post([this, alive, callback = std::move(callback)] {
-    if (auto a = alive.lock(); !a || !*a) return;
+    if (!IsAlive(alive)) return;
     try {
       callback();
     } catch (...) {
@@ -102,7 +103,7 @@ void TApplication::Dispatch(TForm& form, const std::function<void()>& handler) n
   }
   // The form may not be destroyed inside its own event (destruction is posted),
   // but stay safe if a handler destroyed it through other means.
-  if (auto a = formAlive.lock(); a && *a) FActiveForm = previous;
+  if (IsAlive(formAlive)) FActiveForm = previous;
   else if (FActiveForm == &form) FActiveForm = nullptr;
 }
 

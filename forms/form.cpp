@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/alive.h"
 #include "forms/application.h"
 
 namespace qor::forms {
@@ -226,7 +227,7 @@ void TForm::Hide() {
 void TForm::Close() {
   std::weak_ptr<bool> alive = FAlive;
   FApplication.Post([this, alive] {
-    if (auto a = alive.lock(); a && *a) DoClose();
+    if (IsAlive(alive)) DoClose();
   });
 }
 
@@ -245,7 +246,7 @@ void TForm::DoClose() {
 void TForm::Release() {
   std::weak_ptr<bool> alive = FAlive;
   FApplication.Post([this, alive] {
-    if (auto a = alive.lock(); a && *a) FApplication.ReleaseForm(*this);
+    if (IsAlive(alive)) FApplication.ReleaseForm(*this);
   });
 }
 

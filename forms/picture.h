@@ -3,6 +3,7 @@
 // top-down, no padding), the layout cairo's ARGB32 and a Windows BGRA DIB share.
 // A file or buffer that cannot be decoded leaves the picture empty: the same as a
 // missing picture, never an error.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,15 @@ class TPicture {
 constexpr std::uint32_t PremultiplyPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   auto mul = [a](std::uint8_t c) -> std::uint32_t { return (c * a + 127) / 255; };
   return (std::uint32_t{a} << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+// The straight-alpha form of one premultiplied pixel, for the system's icons and
+// pixbufs; a fully transparent pixel becomes 0.
+constexpr std::uint32_t UnpremultiplyPixel(std::uint32_t pixel) {
+  const std::uint32_t a = pixel >> 24;
+  auto straight = [a](std::uint32_t c) -> std::uint32_t { return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+  return (a << 24) | (straight((pixel >> 16) & 0xFF) << 16) | (straight((pixel >> 8) & 0xFF) << 8) |
+         straight(pixel & 0xFF);
 }
 
 }  // namespace qor::forms

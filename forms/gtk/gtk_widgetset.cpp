@@ -86,13 +86,11 @@ GdkPixbuf* PictureToPixbuf(const TPicture& picture) {
     const std::uint32_t* src = picture.Pixels() + static_cast<std::size_t>(y) * picture.Width();
     guchar* dst = pixels + static_cast<std::size_t>(y) * stride;
     for (int x = 0; x < picture.Width(); ++x, dst += 4) {
-      std::uint32_t p = src[x];
-      unsigned a = p >> 24;
-      auto un = [a](unsigned c) -> guchar { return a ? static_cast<guchar>(std::min(255u, (c * 255 + a / 2) / a)) : 0; };
-      dst[0] = un((p >> 16) & 0xFF);
-      dst[1] = un((p >> 8) & 0xFF);
-      dst[2] = un(p & 0xFF);
-      dst[3] = static_cast<guchar>(a);
+      const std::uint32_t p = UnpremultiplyPixel(src[x]);
+      dst[0] = static_cast<guchar>(p >> 16);
+      dst[1] = static_cast<guchar>(p >> 8);
+      dst[2] = static_cast<guchar>(p);
+      dst[3] = static_cast<guchar>(p >> 24);
     }
   }
   return pb;

@@ -66,12 +66,9 @@ TIcon MakeIcon(const TPicture& picture) {
   const std::uint32_t* in = picture.Pixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      std::uint32_t p = in[static_cast<std::size_t>(y) * w + x];
-      std::uint32_t a = p >> 24;
-      auto straight = [a](std::uint32_t c) { return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
-      out[static_cast<std::size_t>(y) * w + x] = (a << 24) | (straight((p >> 16) & 0xFF) << 16) |
-                                                 (straight((p >> 8) & 0xFF) << 8) | straight(p & 0xFF);
-      if (a == 0) mask[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      const std::uint32_t p = in[static_cast<std::size_t>(y) * w + x];
+      out[static_cast<std::size_t>(y) * w + x] = UnpremultiplyPixel(p);
+      if ((p >> 24) == 0) mask[static_cast<std::size_t>(y) * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
   TGdiBitmap maskBitmap(CreateBitmap(w, h, 1, 1, mask.data()));
   if (!maskBitmap) return TIcon();

@@ -135,5 +135,23 @@ TEST(Picture, PremultiplyRoundsToNearest) {
   EXPECT_EQ(PremultiplyPixel(255, 128, 1, 128), 0x80804001u);  // 0.502 rounds up
 }
 
+TEST(Picture, UnpremultiplyRoundsToNearestAndUndoesPremultiply) {
+  EXPECT_EQ(UnpremultiplyPixel(0xFF123456u), 0xFF123456u);  // opaque: unchanged
+  EXPECT_EQ(UnpremultiplyPixel(0x00000000u), 0u);
+  EXPECT_EQ(UnpremultiplyPixel(0x00FFFFFFu), 0u);             // transparent: no colour left
+  EXPECT_EQ(UnpremultiplyPixel(0x80804001u), 0x80FF8002u);    // 1 * 255 / 128 = 1.99 rounds up
+  EXPECT_EQ(UnpremultiplyPixel(0x10FF0000u), 0x10FF0000u);    // more colour than alpha: capped
+  // Premultiplying the straight pixel gives back every premultiplied one.
+  for (std::uint32_t a = 1; a <= 255; ++a)
+    for (std::uint32_t c = 0; c <= a; ++c) {
+      const std::uint32_t p = (a << 24) | (c << 16) | (c << 8) | (a - c);
+      const std::uint32_t s = UnpremultiplyPixel(p);
+      ASSERT_EQ(PremultiplyPixel(static_cast<std::uint8_t>(s >> 16), static_cast<std::uint8_t>(s >> 8),
+                                 static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(s >> 24)),
+                p)
+          << std::hex << p;
+    }
+}
+
 }  // namespace
 }  // namespace qor::forms
