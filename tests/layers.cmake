@@ -136,3 +136,15 @@ endif()
 if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e_wine/CMakeLists.txt)
   add_subdirectory(e2e_wine)
 endif()
+
+# gtk_forms_tests: the GTK widgetset's loop, on a private Xvfb (xvfb-run picks a
+# free display number).
+if(TARGET nol_forms_gtk AND NOL_GTK_E2E)
+  find_program(NOL_XVFB_RUN xvfb-run REQUIRED)
+  add_executable(gtk_forms_tests unit/gtk/gtk_widgetset_test.cpp)
+  target_link_libraries(gtk_forms_tests PRIVATE nol_forms_gtk GTest::gtest GTest::gtest_main)
+  target_include_directories(gtk_forms_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  nol_target(gtk_forms_tests)
+  add_test(NAME gtk_forms_tests COMMAND ${NOL_XVFB_RUN} -a $<TARGET_FILE:gtk_forms_tests>)
+  set_tests_properties(gtk_forms_tests PROPERTIES RESOURCE_LOCK display TIMEOUT ${NOL_TEST_TIMEOUT})
+endif()

@@ -1,0 +1,29 @@
+#pragma once
+// The canvas of a GTK window's draw: cairo for shapes and pictures, Pango for text.
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include "forms/widgetset.h"
+
+namespace qor::forms::gtk {
+
+class TGtkCanvas final : public ICanvas {
+ public:
+  TGtkCanvas(cairo_t* cr, PangoContext* context) : FCr(cr), FContext(context) {}
+  TGtkCanvas(const TGtkCanvas&) = delete;
+  TGtkCanvas& operator=(const TGtkCanvas&) = delete;
+
+  void FillRect(const TRect& r, TColor color) override;
+  void DrawPicture(const TPicture& picture, const TRect& source, const TRect& dest) override;
+  void DrawText(const IFont& font, TColor color, const TRect& r, rtl::StringView text, unsigned flags) override;
+  void DrawButtonFrame(const TRect& r, TButtonFrame state) override;
+
+ private:
+  // A one-pixel frame: top and left in one colour, bottom and right in the other.
+  void Edge(const TRect& r, TColor topLeft, TColor bottomRight);
+
+  cairo_t* FCr;
+  PangoContext* FContext;
+};
+
+}  // namespace qor::forms::gtk
