@@ -19,16 +19,9 @@ std::span<const std::uint8_t> Prefix(std::span<const std::uint8_t> data, std::si
 
 std::vector<std::uint8_t> Copy(std::span<const std::uint8_t> data) { return {data.begin(), data.end()}; }
 
-#if NOL_FORMS_DECODES_PICTURES
-#define REQUIRE_DECODER()
-#else
-#define REQUIRE_DECODER() GTEST_SKIP() << "this build decodes no pictures"
-#endif
-
 int Channel(std::uint32_t px, int shift) { return static_cast<int>((px >> shift) & 0xFF); }
 
 TEST(Picture, PngKeepsAlphaPremultiplied) {
-  REQUIRE_DECODER();
   TPicture p;
   ASSERT_TRUE(p.LoadFromMemory(kPng2x2));
   ASSERT_EQ(p.Width(), 2);
@@ -41,7 +34,6 @@ TEST(Picture, PngKeepsAlphaPremultiplied) {
 }
 
 TEST(Picture, JpegDecodesOpaqueRgb) {
-  REQUIRE_DECODER();
   TPicture p;
   ASSERT_TRUE(p.LoadFromMemory(kJpeg16x8));
   ASSERT_EQ(p.Width(), 16);
@@ -121,8 +113,8 @@ TEST(Picture, LoadsFilesThroughThePlatform) {
   fake.Files().SetFile(u"..\\img\\p.png", std::string(reinterpret_cast<const char*>(kPng2x2), sizeof kPng2x2));
   fake.Files().SetFile(u"..\\img\\empty.jpg", std::string());
   TPicture p;
-  EXPECT_EQ(p.LoadFromFile(u"..\\img\\p.png"), NOL_FORMS_DECODES_PICTURES != 0);
-  EXPECT_EQ(p.Width(), NOL_FORMS_DECODES_PICTURES ? 2 : 0);
+  EXPECT_TRUE(p.LoadFromFile(u"..\\img\\p.png"));
+  EXPECT_EQ(p.Width(), 2);
   EXPECT_FALSE(p.LoadFromFile(u"..\\img\\missing.jpg"));
   EXPECT_TRUE(p.Empty());
   EXPECT_FALSE(p.LoadFromFile(u"..\\img\\empty.jpg"));
