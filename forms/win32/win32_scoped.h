@@ -28,7 +28,7 @@ class TOwnedHandle {
   THandle Get() const { return FHandle; }
   explicit operator bool() const { return FHandle != nullptr; }
   void Reset(THandle handle = nullptr) {
-    if (FHandle) Free(FHandle);
+    if (FHandle && FHandle != handle) Free(FHandle);
     FHandle = handle;
   }
   // The caller owns the handle from now on.

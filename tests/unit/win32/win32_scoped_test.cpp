@@ -37,7 +37,8 @@ TEST(Win32Scoped, GdiObjectIsDeletedOnceByItsLastOwner) {
     EXPECT_EQ(owner.Release(), kept);
   }
   EXPECT_TRUE(Exists(kept));  // released: the caller's again
-  DeleteObject(kept);
+  { TGdiBitmap again(kept); }
+  EXPECT_FALSE(Exists(kept));
 }
 
 TEST(Win32Scoped, MemoryDCIsDeletedAndTheSelectionUndone) {
