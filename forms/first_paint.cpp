@@ -32,12 +32,12 @@ void WriteFirstPaintFile(rtl::StringView path, TSize clientSize, rtl::StringView
                        rtl::StringToUtf8(caption) + "\n";
     rtl::String temp = rtl::String(path) + u".tmp";
     platform::TSysError error = 0;
-    platform::THandle h =
+    platform::TUniqueFile file =
         files.OpenFile(temp, platform::TFileAccess::Write, platform::TFileCreation::CreateAlways, false, error);
-    if (h == platform::kNoHandle) return;
-    bool ok = files.Write(h, text.data(), static_cast<std::int64_t>(text.size())) ==
+    if (!file) return;
+    bool ok = files.Write(file, text.data(), static_cast<std::int64_t>(text.size())) ==
               static_cast<std::int64_t>(text.size());
-    files.CloseFile(h);
+    file.Reset();  // an open file cannot be renamed on Windows
     if (!ok || !files.Rename(temp, path, true)) files.Delete(temp);
   } catch (...) {
   }

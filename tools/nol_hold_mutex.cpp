@@ -29,8 +29,8 @@ int main() {
   const std::vector<rtl::String> args = p->Processes().Arguments();
   if (args.size() < 2) return 2;
   platform::TSysError error = 0;
-  const platform::THandle mutex = p->Mutexes().Create(args[1], error);
-  if (mutex == platform::kNoHandle) return 3;
+  platform::TUniqueMutex mutex = p->Mutexes().Create(args[1], error);
+  if (!mutex) return 3;
   if (args.size() >= 3)
     WriteAtomically(*p, args[2], std::to_string(p->Clock().ProcessId()) + " " + std::to_string(error));
   for (;;) {
@@ -38,6 +38,6 @@ int main() {
     if (args.size() >= 5 && p->Files().FileExists(args[4])) std::_Exit(9);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  p->Mutexes().Close(mutex);
+  mutex.Reset();
   return 0;
 }

@@ -25,7 +25,7 @@ inline constexpr TSysError kErrorNegativeSeek = 131;
 
 // Keys are compared case-insensitively, without a leading backslash; a key exists
 // when it was added or holds values or has a sub-key.
-class TFakeRegistry : public TRegistryService {
+class TFakeRegistry : public TRegistryService, private TUniqueRegKey::TSource {
  public:
   void AddKey(TRegRoot root, rtl::StringView key);
   void SetValue(TRegRoot root, rtl::StringView key, rtl::StringView name, std::uint32_t type,
@@ -47,24 +47,24 @@ class TFakeRegistry : public TRegistryService {
   // Keys opened and not closed yet.
   int OpenKeyCount() const { return static_cast<int>(FHandles.size()); }
 
-  bool OpenKey(TRegRoot root, rtl::StringView path, THandle& key) override;
-  bool QueryValue(THandle key, rtl::StringView name, TRegValue& value) override;
-  void CloseKey(THandle key) override;
+  TUniqueRegKey OpenKey(TRegRoot root, rtl::StringView path) override;
+  bool QueryValue(const TUniqueRegKey& key, rtl::StringView name, TRegValue& value) override;
 
  private:
+  void Close(std::uintptr_t key) noexcept override { FHandles.erase(key); }
   static rtl::String Normal(TRegRoot root, rtl::StringView key);
   struct TKey {
     std::map<rtl::String, TRegValue> Values;  // upper-cased names
   };
   std::map<rtl::String, TKey> FKeys;
   std::set<rtl::String> FDenied;
-  std::map<THandle, rtl::String> FHandles;
+  std::map<std::uintptr_t, rtl::String> FHandles;
   std::vector<TOpen> FOpens;
-  THandle FNext = 0x100;
+  std::uintptr_t FNext = 0x100;
 };
 
 // Names held by other processes; this process's open handles hold names too.
-class TFakeMutexes : public TMutexService {
+class TFakeMutexes : public TMutexService, private TUniqueMutex::TSource {
  public:
   void Hold(rtl::StringView name) { FHeld.insert(rtl::String(name)); }
   void Release(rtl::StringView name) { FHeld.erase(rtl::String(name)); }
@@ -74,17 +74,18 @@ class TFakeMutexes : public TMutexService {
   const std::vector<rtl::String>& Created() const { return FCreated; }  // every name asked for
   int OpenHandleCount() const { return static_cast<int>(FOpen.size()); }
 
-  THandle Create(rtl::StringView name, TSysError& lastError) override;
-  void Close(THandle mutex) override;
+  TUniqueMutex Create(rtl::StringView name, TSysError& lastError) override;
 
  private:
+  void Close(std::uintptr_t mutex) noexcept override { FOpen.erase(mutex); }
+
   std::set<rtl::String> FHeld, FDenied;
-  std::map<THandle, rtl::String> FOpen;
+  std::map<std::uintptr_t, rtl::String> FOpen;
   std::vector<rtl::String> FCreated;
-  THandle FNext = 0x200;
+  std::uintptr_t FNext = 0x200;
 };
 
-class TFakeProcesses : public TProcessService {
+class TFakeProcesses : public TProcessService, private TUniqueProcess::TSource, private TUniqueThread::TSource {
  public:
   struct TCall {
     rtl::String CommandLine;
@@ -100,20 +101,23 @@ class TFakeProcesses : public TProcessService {
   std::vector<rtl::String> Args = {u"C:\\cd\\bin\\nol_cdrun.exe"};
 
   const std::vector<TCall>& Calls() const { return FCalls; }
-  const std::vector<std::pair<THandle, std::uint32_t>>& Waits() const { return FWaits; }
+  // The process waited for (0 when it was none of this fake's) and the time limit.
+  const std::vector<std::pair<std::uintptr_t, std::uint32_t>>& Waits() const { return FWaits; }
   int OpenHandleCount() const { return static_cast<int>(FOpen.size()); }
 
   bool Create(char16_t* commandLine, bool inheritHandles, std::uint32_t creationFlags, const TStartupInfo& startup,
               TProcessInformation& info) override;
-  std::uint32_t WaitForInputIdle(THandle process, std::uint32_t milliseconds) override;
-  void CloseHandle(THandle handle) override;
+  std::uint32_t WaitForInputIdle(const TUniqueProcess& process, std::uint32_t milliseconds) override;
   std::vector<rtl::String> Arguments() override { return Args; }
 
  private:
+  // Processes and threads alike.
+  void Close(std::uintptr_t handle) noexcept override { FOpen.erase(handle); }
+
   std::vector<TCall> FCalls;
-  std::vector<std::pair<THandle, std::uint32_t>> FWaits;
-  std::set<THandle> FOpen;
-  THandle FNext = 0x300;
+  std::vector<std::pair<std::uintptr_t, std::uint32_t>> FWaits;
+  std::set<std::uintptr_t> FOpen;
+  std::uintptr_t FNext = 0x300;
 };
 
 class TFakeShell : public TShellService {
@@ -137,7 +141,7 @@ class TFakeShell : public TShellService {
 
 // Files by name, compared case-insensitively with '/' and '\' alike. Folders exist
 // when added or when a file lies below them.
-class TFakeFiles : public TFileService {
+class TFakeFiles : public TFileService, private TUniqueFile::TSource {
  public:
   void SetFile(rtl::StringView path, std::string bytes, rtl::TDateTime modified = 0);
   void AddDirectory(rtl::StringView path);
@@ -162,14 +166,13 @@ class TFakeFiles : public TFileService {
   bool GetModificationTime(rtl::StringView path, rtl::TDateTime& localTime) override;
   rtl::String ProgramPath() override { return ProgramFile; }
   rtl::String CurrentDirectory() override { return CurrentDir; }
-  THandle OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
-                   TSysError& error) override;
-  std::int64_t Read(THandle file, void* buffer, std::int64_t count) override;
-  std::int64_t Write(THandle file, const void* buffer, std::int64_t count) override;
-  std::int64_t Seek(THandle file, std::int64_t offset, TFileSeek origin) override;
-  bool SetSize(THandle file, std::int64_t size) override;
-  bool Flush(THandle file) override;
-  void CloseFile(THandle file) override;
+  TUniqueFile OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
+                       TSysError& error) override;
+  std::int64_t Read(const TUniqueFile& file, void* buffer, std::int64_t count) override;
+  std::int64_t Write(const TUniqueFile& file, const void* buffer, std::int64_t count) override;
+  std::int64_t Seek(const TUniqueFile& file, std::int64_t offset, TFileSeek origin) override;
+  bool SetSize(const TUniqueFile& file, std::int64_t size) override;
+  bool Flush(const TUniqueFile& file) override;
   rtl::String SysErrorMessage(TSysError error) override;
   TSysError LastError() override { return FLastError; }
 
@@ -188,15 +191,16 @@ class TFakeFiles : public TFileService {
     std::int64_t Position = 0;
   };
   static rtl::String Key(rtl::StringView path);
-  TOpenFile* Find(THandle file);
+  TOpenFile* Find(const TUniqueFile& file);
   bool Fail(TSysError error);
+  void Close(std::uintptr_t file) noexcept override { FOpen.erase(file); }
 
   std::map<rtl::String, TFile> FFiles;
   std::set<rtl::String> FDirectories;
-  std::map<THandle, TOpenFile> FOpen;
+  std::map<std::uintptr_t, TOpenFile> FOpen;
   std::vector<rtl::String> FOrder;
   TSysError FLastError = 0;
-  THandle FNext = 0x400;
+  std::uintptr_t FNext = 0x400;
 };
 
 class TFakeInternet : public TInternetService {

@@ -19,8 +19,6 @@ bool Fail(int error) {
   return false;
 }
 
-int Fd(THandle h) { return static_cast<int>(h) - 1; }
-
 // Every opener of ours holds a lock. As on Windows, a file someone has open cannot be
 // deleted or renamed, and one opened exclusively cannot be copied over.
 bool InUse(const std::string& path, bool exclusiveOnly = false) {
@@ -176,8 +174,8 @@ rtl::String TPosixFiles::CurrentDirectory() {
 // Sharing as Windows does it, with locks taken at open: an exclusive opener holds
 // LOCK_EX, every other one LOCK_SH, and a conflict refuses the open at once.
 // Truncation waits until the lock is held.
-THandle TPosixFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
-                              TSysError& error) {
+TUniqueFile TPosixFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
+                                  TSysError& error) {
   int flags = O_CLOEXEC;
   flags |= access == TFileAccess::Read ? O_RDONLY : access == TFileAccess::Write ? O_WRONLY : O_RDWR;
   bool truncate = false;
@@ -201,13 +199,13 @@ THandle TPosixFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCre
   if (fd < 0) {
     error = static_cast<TSysError>(errno);
     tLastError = error;
-    return kNoHandle;
+    return {};
   }
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     error = tLastError = EISDIR;
-    return kNoHandle;
+    return {};
   }
   int r;
   while ((r = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB)) != 0 && errno == EINTR) {
@@ -216,19 +214,19 @@ THandle TPosixFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCre
     const int e = errno;
     ::close(fd);
     error = tLastError = e == EWOULDBLOCK ? kSharingViolation : static_cast<TSysError>(e);
-    return kNoHandle;
+    return {};
   }
   if (truncate && ::ftruncate(fd, 0) != 0) {
     const int e = errno;
     ::close(fd);
     error = tLastError = static_cast<TSysError>(e);
-    return kNoHandle;
+    return {};
   }
   error = 0;
-  return static_cast<THandle>(fd) + 1;
+  return Adopt(static_cast<std::uintptr_t>(fd) + 1);
 }
 
-std::int64_t TPosixFiles::Read(THandle file, void* buffer, std::int64_t count) {
+std::int64_t TPosixFiles::Read(const TUniqueFile& file, void* buffer, std::int64_t count) {
   for (;;) {
     const ssize_t n = ::read(Fd(file), buffer, static_cast<std::size_t>(count));
     if (n >= 0) return n;
@@ -236,7 +234,7 @@ std::int64_t TPosixFiles::Read(THandle file, void* buffer, std::int64_t count) {
   }
 }
 
-std::int64_t TPosixFiles::Write(THandle file, const void* buffer, std::int64_t count) {
+std::int64_t TPosixFiles::Write(const TUniqueFile& file, const void* buffer, std::int64_t count) {
   std::int64_t done = 0;
   const char* p = static_cast<const char*>(buffer);
   while (done < count) {
@@ -248,22 +246,23 @@ std::int64_t TPosixFiles::Write(THandle file, const void* buffer, std::int64_t c
   return done;
 }
 
-std::int64_t TPosixFiles::Seek(THandle file, std::int64_t offset, TFileSeek origin) {
+std::int64_t TPosixFiles::Seek(const TUniqueFile& file, std::int64_t offset, TFileSeek origin) {
   const int whence = origin == TFileSeek::Begin ? SEEK_SET : origin == TFileSeek::Current ? SEEK_CUR : SEEK_END;
   const off_t r = ::lseek(Fd(file), static_cast<off_t>(offset), whence);
   if (r < 0) return Fail(errno), -1;
   return r;
 }
 
-bool TPosixFiles::SetSize(THandle file, std::int64_t size) {
+bool TPosixFiles::SetSize(const TUniqueFile& file, std::int64_t size) {
   return ::ftruncate(Fd(file), static_cast<off_t>(size)) == 0 || Fail(errno);
 }
 
-bool TPosixFiles::Flush(THandle file) { return ::fsync(Fd(file)) == 0 || Fail(errno); }
+bool TPosixFiles::Flush(const TUniqueFile& file) { return ::fsync(Fd(file)) == 0 || Fail(errno); }
 
-void TPosixFiles::CloseFile(THandle file) {
-  if (file != kNoHandle) ::close(Fd(file));
-}
+// Owners hold the descriptor plus one, so that 0 stays "no file".
+int TPosixFiles::Fd(const TUniqueFile& file) const { return static_cast<int>(ValueOf(file)) - 1; }
+
+void TPosixFiles::Close(std::uintptr_t file) noexcept { ::close(static_cast<int>(file) - 1); }
 
 rtl::String TPosixFiles::SysErrorMessage(TSysError error) {
   if (error == kSharingViolation) return u"The file is in use by another process";

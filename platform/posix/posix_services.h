@@ -35,39 +35,41 @@ class TPosixCodePages : public TCodePageService {
   std::map<unsigned, TTable> FTables;
 };
 
-class TPosixRegistry : public TRegistryService {
+class TPosixRegistry : public TRegistryService, private TUniqueRegKey::TSource {
  public:
   // Reads NOL_REGISTRY's files, else $XDG_CONFIG_HOME/nol/registry.reg when it exists.
   explicit TPosixRegistry(TCodePageService& codePages);
-  bool OpenKey(TRegRoot root, rtl::StringView path, THandle& key) override;
-  bool QueryValue(THandle key, rtl::StringView name, TRegValue& value) override;
-  void CloseKey(THandle key) override;
+  TUniqueRegKey OpenKey(TRegRoot root, rtl::StringView path) override;
+  bool QueryValue(const TUniqueRegKey& key, rtl::StringView name, TRegValue& value) override;
   const TRegStore& Store() const { return FStore; }
 
  private:
+  void Close(std::uintptr_t key) noexcept override;
+
   TRegStore FStore;
   std::mutex FLock;
-  std::map<THandle, const TRegStoreKey*> FOpen;
-  THandle FNext = 1;
+  std::map<std::uintptr_t, const TRegStoreKey*> FOpen;
+  std::uintptr_t FNext = 1;
 };
 
-class TPosixMutexes : public TMutexService {
+class TPosixMutexes : public TMutexService, private TUniqueMutex::TSource {
  public:
-  THandle Create(rtl::StringView name, TSysError& lastError) override;
-  void Close(THandle mutex) override;
+  TUniqueMutex Create(rtl::StringView name, TSysError& lastError) override;
   // /run/user/<uid>/nol-mutex, else /tmp/nol-mutex-<uid>; empty when neither is safe.
   static std::string Folder();
+
+ private:
+  void Close(std::uintptr_t mutex) noexcept override;
 };
 
 class TPosixFiles;
 
-class TPosixProcesses : public TProcessService {
+class TPosixProcesses : public TProcessService, private TUniqueProcess::TSource, private TUniqueThread::TSource {
  public:
   explicit TPosixProcesses(TFileService& files) : FFiles(files) {}
   bool Create(char16_t* commandLine, bool inheritHandles, std::uint32_t creationFlags, const TStartupInfo& startup,
               TProcessInformation& info) override;
-  std::uint32_t WaitForInputIdle(THandle process, std::uint32_t milliseconds) override;
-  void CloseHandle(THandle handle) override;
+  std::uint32_t WaitForInputIdle(const TUniqueProcess& process, std::uint32_t milliseconds) override;
   std::vector<rtl::String> Arguments() override;
 
   // Starts a command line in directory (empty: the current one), detached. The pid, or
@@ -77,6 +79,9 @@ class TPosixProcesses : public TProcessService {
   std::string FindProgram(rtl::StringView token);
 
  private:
+  // The children are detached and reaped; a process or thread owner holds nothing.
+  void Close(std::uintptr_t) noexcept override {}
+
   TFileService& FFiles;
 };
 
@@ -90,7 +95,7 @@ class TPosixShell : public TShellService {
   TPosixProcesses& FProcesses;
 };
 
-class TPosixFiles : public TFileService {
+class TPosixFiles : public TFileService, private TUniqueFile::TSource {
  public:
   bool FileExists(rtl::StringView path) override;
   bool DirectoryExists(rtl::StringView path) override;
@@ -101,16 +106,20 @@ class TPosixFiles : public TFileService {
   bool GetModificationTime(rtl::StringView path, rtl::TDateTime& localTime) override;
   rtl::String ProgramPath() override;
   rtl::String CurrentDirectory() override;
-  THandle OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
-                   TSysError& error) override;
-  std::int64_t Read(THandle file, void* buffer, std::int64_t count) override;
-  std::int64_t Write(THandle file, const void* buffer, std::int64_t count) override;
-  std::int64_t Seek(THandle file, std::int64_t offset, TFileSeek origin) override;
-  bool SetSize(THandle file, std::int64_t size) override;
-  bool Flush(THandle file) override;
-  void CloseFile(THandle file) override;
+  TUniqueFile OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
+                       TSysError& error) override;
+  std::int64_t Read(const TUniqueFile& file, void* buffer, std::int64_t count) override;
+  std::int64_t Write(const TUniqueFile& file, const void* buffer, std::int64_t count) override;
+  std::int64_t Seek(const TUniqueFile& file, std::int64_t offset, TFileSeek origin) override;
+  bool SetSize(const TUniqueFile& file, std::int64_t size) override;
+  bool Flush(const TUniqueFile& file) override;
   rtl::String SysErrorMessage(TSysError error) override;
   TSysError LastError() override;
+
+ private:
+  // The descriptor of a file this service opened; -1 for any other owner.
+  int Fd(const TUniqueFile& file) const;
+  void Close(std::uintptr_t file) noexcept override;
 };
 
 class TPosixInternet : public TInternetService {

@@ -3,28 +3,28 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_handles.h"
 
 namespace qor::platform::win32 {
 
-class TWin32Registry : public TRegistryService {
+class TWin32Registry : public TRegistryService, private TRegKeySource {
  public:
-  bool OpenKey(TRegRoot root, rtl::StringView path, THandle& key) override;
-  bool QueryValue(THandle key, rtl::StringView name, TRegValue& value) override;
-  void CloseKey(THandle key) override;
+  TUniqueRegKey OpenKey(TRegRoot root, rtl::StringView path) override;
+  bool QueryValue(const TUniqueRegKey& key, rtl::StringView name, TRegValue& value) override;
 };
 
-class TWin32Mutexes : public TMutexService {
+class TWin32Mutexes : public TMutexService, private TKernelHandleSource<TMutexKind> {
  public:
-  THandle Create(rtl::StringView name, TSysError& lastError) override;
-  void Close(THandle mutex) override;
+  TUniqueMutex Create(rtl::StringView name, TSysError& lastError) override;
 };
 
-class TWin32Processes : public TProcessService {
+class TWin32Processes : public TProcessService,
+                        private TKernelHandleSource<TProcessKind>,
+                        private TKernelHandleSource<TThreadKind> {
  public:
   bool Create(char16_t* commandLine, bool inheritHandles, std::uint32_t creationFlags, const TStartupInfo& startup,
               TProcessInformation& info) override;
-  std::uint32_t WaitForInputIdle(THandle process, std::uint32_t milliseconds) override;
-  void CloseHandle(THandle handle) override;
+  std::uint32_t WaitForInputIdle(const TUniqueProcess& process, std::uint32_t milliseconds) override;
   std::vector<rtl::String> Arguments() override;
 };
 
@@ -34,7 +34,7 @@ class TWin32Shell : public TShellService {
                         const std::optional<rtl::String>& directory, int showCmd) override;
 };
 
-class TWin32Files : public TFileService {
+class TWin32Files : public TFileService, private TKernelHandleSource<TFileKind> {
  public:
   bool FileExists(rtl::StringView path) override;
   bool DirectoryExists(rtl::StringView path) override;
@@ -45,14 +45,13 @@ class TWin32Files : public TFileService {
   bool GetModificationTime(rtl::StringView path, rtl::TDateTime& localTime) override;
   rtl::String ProgramPath() override;
   rtl::String CurrentDirectory() override;
-  THandle OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
-                   TSysError& error) override;
-  std::int64_t Read(THandle file, void* buffer, std::int64_t count) override;
-  std::int64_t Write(THandle file, const void* buffer, std::int64_t count) override;
-  std::int64_t Seek(THandle file, std::int64_t offset, TFileSeek origin) override;
-  bool SetSize(THandle file, std::int64_t size) override;
-  bool Flush(THandle file) override;
-  void CloseFile(THandle file) override;
+  TUniqueFile OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
+                       TSysError& error) override;
+  std::int64_t Read(const TUniqueFile& file, void* buffer, std::int64_t count) override;
+  std::int64_t Write(const TUniqueFile& file, const void* buffer, std::int64_t count) override;
+  std::int64_t Seek(const TUniqueFile& file, std::int64_t offset, TFileSeek origin) override;
+  bool SetSize(const TUniqueFile& file, std::int64_t size) override;
+  bool Flush(const TUniqueFile& file) override;
   rtl::String SysErrorMessage(TSysError error) override;
   TSysError LastError() override;
 };
