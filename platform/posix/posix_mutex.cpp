@@ -7,6 +7,7 @@
 
 #include "platform/posix/posix_services.h"
 #include "platform/posix/posix_util.h"
+#include "platform/posix/unique_fd.h"
 
 namespace qor::platform::posix {
 
@@ -71,37 +72,34 @@ TUniqueMutex TPosixMutexes::Create(rtl::StringView name, TSysError& lastError) {
     return {};
   }
   const std::string path = folder + "/" + FileNameOf(name);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
+  TUniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd) {
     lastError = kErrorAccessDenied;
     return {};
   }
   int r;
-  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  while ((r = ::flock(fd.Get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
   }
   if (r == 0) {
     lastError = kErrorSuccess;
   } else if (errno == EWOULDBLOCK) {
     lastError = kErrorAlreadyExists;
   } else {
-    ::close(fd);
     lastError = kErrorAccessDenied;
     return {};
   }
   // Another prober may hold the exclusive lock for an instant; wait for it.
-  while (::flock(fd, LOCK_SH) != 0) {
+  while (::flock(fd.Get(), LOCK_SH) != 0) {
     if (errno != EINTR) {
-      ::close(fd);
       lastError = kErrorAccessDenied;
       return {};
     }
   }
-  return Adopt(static_cast<std::uintptr_t>(fd) + 1);
+  return Adopt(static_cast<std::uintptr_t>(fd.Release()) + 1);
 }
 
 void TPosixMutexes::Close(std::uintptr_t mutex) noexcept {
-  if (mutex == kUnnamed) return;
-  ::close(static_cast<int>(mutex - 1));
+  if (mutex != kUnnamed) TUniqueFd(static_cast<int>(mutex) - 1).Close();
 }
 
 }  // namespace qor::platform::posix
