@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/platform.h"
 
 namespace qor::forms {
@@ -27,18 +28,9 @@ std::string Number(int v) {
 void WriteFirstPaintFile(rtl::StringView path, TSize clientSize, rtl::StringView caption) noexcept {
   try {
     if (path.empty() || !platform::PlatformInstalled()) return;
-    platform::TFileService& files = platform::Platform().Files();
-    std::string text = Number(clientSize.Width) + "x" + Number(clientSize.Height) + "\n" +
-                       rtl::StringToUtf8(caption) + "\n";
-    rtl::String temp = rtl::String(path) + u".tmp";
-    platform::TSysError error = 0;
-    platform::TUniqueFile file =
-        files.OpenFile(temp, platform::TFileAccess::Write, platform::TFileCreation::CreateAlways, false, error);
-    if (!file) return;
-    bool ok = files.Write(file, text.data(), static_cast<std::int64_t>(text.size())) ==
-              static_cast<std::int64_t>(text.size());
-    file.Reset();  // an open file cannot be renamed on Windows
-    if (!ok || !files.Rename(temp, path, true)) files.Delete(temp);
+    const std::string text = Number(clientSize.Width) + "x" + Number(clientSize.Height) + "\n" +
+                             rtl::StringToUtf8(caption) + "\n";
+    platform::WriteFileAtomically(path, text);
   } catch (...) {
   }
 }
