@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
+#include "platform/mutex.h"  // kErrorAccessDenied, kErrorAlreadyExists
 
 namespace qor::platform::fake {
 

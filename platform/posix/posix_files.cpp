@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/posix_util.h"
 #include "platform/posix/unique_fd.h"
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_mutex.h"
 #include "platform/posix/posix_util.h"
 #include "platform/posix/unique_fd.h"
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_registry.h"
 #include "platform/posix/posix_util.h"
 #include "rtl/format.h"
 

@@ -1,6 +1,8 @@
+#include <windows.h>
+
 #include "platform/command_line.h"
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_process.h"
 
 // The C runtime's own split of the command line (msvcrt).
 extern "C" {
