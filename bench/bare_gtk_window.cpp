@@ -1,12 +1,15 @@
 // The baseline of bench_first_paint: a bare GTK window of the launcher's size
 // (887 x 591 client area, fixed, white) that reports its first paint the way the
 // launcher does: with NOL_FIRST_PAINT naming a file, that file is written
-// (atomically) once the first paint has reached the screen.
+// (atomically, by the platform layer's helper the launcher uses) once the first
+// paint has reached the screen.
 #include <gtk/gtk.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <memory>
+
+#include "platform/atomic_file.h"
+#include "platform/system_platform.h"
 
 namespace {
 
@@ -15,12 +18,7 @@ bool g_painted = false;
 void WriteMarker() {
   const char* path = std::getenv("NOL_FIRST_PAINT");
   if (path == nullptr || *path == '\0') return;
-  const std::string tmp = std::string(path) + ".tmp";
-  if (FILE* f = std::fopen(tmp.c_str(), "w")) {
-    std::fputs("painted\n", f);
-    std::fclose(f);
-    std::rename(tmp.c_str(), path);
-  }
+  qor::platform::WriteFileAtomically(qor::rtl::Utf8ToString(path), "painted\n");
 }
 
 // As the launcher's widgetset does it: once the first paint has returned, an idle
@@ -50,6 +48,9 @@ void OnRealize(GtkWidget* window, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Created before the window, as the launcher creates its own.
+  const std::unique_ptr<qor::platform::TPlatform> platform = qor::platform::CreateSystemPlatform();
+  const qor::platform::TScopedPlatform installed(*platform);
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "bare window");

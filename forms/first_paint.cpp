@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/platform.h"
 
 namespace qor::forms {
@@ -27,18 +28,9 @@ std::string Number(int v) {
 void WriteFirstPaintFile(rtl::StringView path, TSize clientSize, rtl::StringView caption) noexcept {
   try {
     if (path.empty() || !platform::PlatformInstalled()) return;
-    platform::TFileService& files = platform::Platform().Files();
-    std::string text = Number(clientSize.Width) + "x" + Number(clientSize.Height) + "\n" +
-                       rtl::StringToUtf8(caption) + "\n";
-    rtl::String temp = rtl::String(path) + u".tmp";
-    platform::TSysError error = 0;
-    platform::THandle h =
-        files.OpenFile(temp, platform::TFileAccess::Write, platform::TFileCreation::CreateAlways, false, error);
-    if (h == platform::kNoHandle) return;
-    bool ok = files.Write(h, text.data(), static_cast<std::int64_t>(text.size())) ==
-              static_cast<std::int64_t>(text.size());
-    files.CloseFile(h);
-    if (!ok || !files.Rename(temp, path, true)) files.Delete(temp);
+    const std::string text = Number(clientSize.Width) + "x" + Number(clientSize.Height) + "\n" +
+                             rtl::StringToUtf8(caption) + "\n";
+    platform::WriteFileAtomically(path, text);
   } catch (...) {
   }
 }

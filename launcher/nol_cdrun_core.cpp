@@ -226,8 +226,10 @@ void TMainForm::imgAdditionalClick(forms::TObject*) {
 bool IsAppRunning(rtl::StringView Name) {
   platform::TMutexService& mutexes = platform::Platform().Mutexes();
   platform::TSysError lastError = platform::kErrorSuccess;
-  const platform::THandle mutex = mutexes.Create(rtl::UpperCase(Name), lastError);
-  if (mutex != platform::kNoHandle) mutexes.Close(mutex);
+  {
+    // Only the answer counts: the probe lets the name go at once.
+    const platform::TUniqueMutex probe = mutexes.Create(rtl::UpperCase(Name), lastError);
+  }
   return lastError == platform::kErrorAlreadyExists;
 }
 

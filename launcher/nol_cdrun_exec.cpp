@@ -17,8 +17,6 @@ bool RunProcess(rtl::StringView CommandLine, std::uint16_t ShowCmd) {
   platform::TProcessInformation info;
   if (!processes.Create(buffer.data(), false, platform::kNormalPriorityClass, startup, info)) return false;
   processes.WaitForInputIdle(info.Process, platform::kInfinite);
-  processes.CloseHandle(info.Thread);
-  processes.CloseHandle(info.Process);
   return true;
 }
 

@@ -6,40 +6,24 @@
 namespace qor {
 
 namespace {
-// An open key of the installed registry, closed on every path.
-class TRegKeyReader {
- public:
-  TRegKeyReader(platform::TRegRoot root, rtl::StringView key) : FRegistry(platform::Platform().Registry()) {
-    FOpen = FRegistry.OpenKey(root, key, FKey);
-  }
-  ~TRegKeyReader() {
-    if (FOpen) FRegistry.CloseKey(FKey);
-  }
-  TRegKeyReader(const TRegKeyReader&) = delete;
-  TRegKeyReader& operator=(const TRegKeyReader&) = delete;
-
-  bool Open() const { return FOpen; }
-  bool Query(rtl::StringView name, platform::TRegValue& value) { return FRegistry.QueryValue(FKey, name, value); }
-
- private:
-  platform::TRegistryService& FRegistry;
-  platform::THandle FKey = platform::kNoHandle;
-  bool FOpen = false;
-};
+// The value Name of Key under Root; false when the key does not open or lacks it.
+bool QueryRegValue(platform::TRegRoot Root, rtl::StringView Key, rtl::StringView Name, platform::TRegValue& value) {
+  platform::TRegistryService& registry = platform::Platform().Registry();
+  const platform::TUniqueRegKey key = registry.OpenKey(Root, Key);
+  return key && registry.QueryValue(key, Name, value);
+}
 }  // namespace
 
 bool RegValueExists(rtl::StringView Name, platform::TRegRoot Root, rtl::StringView Key) {
-  TRegKeyReader key(Root, Key);
   platform::TRegValue value;
-  return key.Open() && key.Query(Name, value);
+  return QueryRegValue(Root, Key, Name, value);
 }
 
 rtl::String RegReadString(rtl::StringView Name, rtl::StringView Default, platform::TRegRoot Root,
                           rtl::StringView Key) {
   rtl::String result(Default);
-  TRegKeyReader key(Root, Key);
   platform::TRegValue value;
-  if (!key.Open() || !key.Query(Name, value)) return result;
+  if (!QueryRegValue(Root, Key, Name, value)) return result;
   if (value.Data.empty()) return rtl::String();
   using platform::TRegDataType;
   if (value.Type != static_cast<std::uint32_t>(TRegDataType::String) &&

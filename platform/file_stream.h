@@ -21,7 +21,6 @@ class TFileStream : public rtl::TStream {
   // EFCreateError "Cannot create file "%s". %s" (the create modes) or EFOpenError
   // "Cannot open file "%s". %s" with the name and the system's error text.
   TFileStream(rtl::StringView fileName, TFileStreamMode mode, bool exclusive = false);
-  ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
@@ -39,7 +38,7 @@ class TFileStream : public rtl::TStream {
  private:
   TFileService& FFiles;
   rtl::String FFileName;
-  THandle FHandle = kNoHandle;
+  TUniqueFile FFile;  // closed by the destructor
 };
 
 }  // namespace qor::platform

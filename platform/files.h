@@ -1,9 +1,10 @@
 #pragma once
 // Files: existence, copy, delete, rename, modification time, the program's own
-// path, and handles with read, write, seek, size and flush to the disk.
+// path, and open files with read, write, seek, size and flush to the disk.
 #include <cstdint>
 
 #include "platform/types.h"
+#include "platform/unique_handle.h"
 #include "rtl/datetime.h"
 #include "rtl/strings.h"
 
@@ -41,21 +42,20 @@ class TFileService {
   virtual rtl::String ProgramPath() = 0;
   virtual rtl::String CurrentDirectory() = 0;
 
-  // Opens or creates a file. exclusive: nobody else may open it while this handle
-  // lives, and the open fails when someone holds it (share mode 0; on POSIX a
-  // non-blocking lock taken at open). Returns kNoHandle and sets error on failure.
-  virtual THandle OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
+  // Opens or creates a file. exclusive: nobody else may open it while the returned
+  // owner holds it, and the open fails when someone holds it (share mode 0; on POSIX
+  // a non-blocking lock taken at open). Returns an empty owner and sets error on failure.
+  virtual TUniqueFile OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
                            TSysError& error) = 0;
   // Read / Write return the bytes moved, or -1 on failure.
-  virtual std::int64_t Read(THandle file, void* buffer, std::int64_t count) = 0;
-  virtual std::int64_t Write(THandle file, const void* buffer, std::int64_t count) = 0;
+  virtual std::int64_t Read(const TUniqueFile& file, void* buffer, std::int64_t count) = 0;
+  virtual std::int64_t Write(const TUniqueFile& file, const void* buffer, std::int64_t count) = 0;
   // Returns the new position, or -1 on failure.
-  virtual std::int64_t Seek(THandle file, std::int64_t offset, TFileSeek origin) = 0;
+  virtual std::int64_t Seek(const TUniqueFile& file, std::int64_t offset, TFileSeek origin) = 0;
   // Sets the file's size (truncates or extends); the position is left unspecified.
-  virtual bool SetSize(THandle file, std::int64_t size) = 0;
+  virtual bool SetSize(const TUniqueFile& file, std::int64_t size) = 0;
   // Buffers to the disk (FlushFileBuffers / fsync).
-  virtual bool Flush(THandle file) = 0;
-  virtual void CloseFile(THandle file) = 0;
+  virtual bool Flush(const TUniqueFile& file) = 0;
 
   // The system's text for an error, without a trailing full stop or line break.
   virtual rtl::String SysErrorMessage(TSysError error) = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "platform/unique_handle.h"
 #include "rtl/strings.h"
 
 namespace qor::platform {
@@ -15,11 +16,10 @@ class TMutexService {
  public:
   virtual ~TMutexService() = default;
   // CreateMutexW(default security, not owned, name) followed at once by GetLastError:
-  // returns the handle (kNoHandle when creation failed) and sets lastError, which is
-  // kErrorAlreadyExists when the name was held before. The handle holds the name until
-  // Close.
-  virtual THandle Create(rtl::StringView name, TSysError& lastError) = 0;
-  virtual void Close(THandle mutex) = 0;
+  // returns the mutex (empty when creation failed) and sets lastError, which is
+  // kErrorAlreadyExists when the name was held before. The mutex holds the name until
+  // its owner closes it.
+  virtual TUniqueMutex Create(rtl::StringView name, TSysError& lastError) = 0;
 };
 
 }  // namespace qor::platform

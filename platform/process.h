@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/unique_handle.h"
 #include "rtl/strings.h"
 
 namespace qor::platform {
@@ -29,8 +29,8 @@ struct TStartupInfo {
 };
 
 struct TProcessInformation {
-  THandle Process = kNoHandle;
-  THandle Thread = kNoHandle;
+  TUniqueProcess Process;
+  TUniqueThread Thread;
   std::uint32_t ProcessId = 0;
   std::uint32_t ThreadId = 0;
 };
@@ -45,8 +45,7 @@ class TProcessService {
                       const TStartupInfo& startup, TProcessInformation& info) = 0;
   // WaitForInputIdle: 0 when idle, kWaitFailed at once for a process without a message
   // queue (and always on POSIX, where no input-idle state exists).
-  virtual std::uint32_t WaitForInputIdle(THandle process, std::uint32_t milliseconds) = 0;
-  virtual void CloseHandle(THandle handle) = 0;
+  virtual std::uint32_t WaitForInputIdle(const TUniqueProcess& process, std::uint32_t milliseconds) = 0;
 
   // This process's command-line arguments, the program first, as the C runtime
   // splits them (POSIX: as the process received them).

@@ -1,10 +1,11 @@
 #pragma once
-// The registry, read-only: open a key from a predefined root with KEY_READ,
-// query a value's type and bytes, close the key.
+// The registry, read-only: open a key from a predefined root with KEY_READ and
+// query a value's type and bytes; the key closes with its owner.
 #include <cstdint>
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/unique_handle.h"
 #include "rtl/exceptions.h"
 #include "rtl/strings.h"
 
@@ -45,11 +46,10 @@ class TRegistryService {
  public:
   virtual ~TRegistryService() = default;
   // Opens path (from the root; a leading backslash is allowed) with KEY_READ in the
-  // 32-bit view. False when the key is absent or cannot be read.
-  virtual bool OpenKey(TRegRoot root, rtl::StringView path, THandle& key) = 0;
+  // 32-bit view. Empty when the key is absent or cannot be read.
+  virtual TUniqueRegKey OpenKey(TRegRoot root, rtl::StringView path) = 0;
   // False when the key holds no value of that name ("" is the default value).
-  virtual bool QueryValue(THandle key, rtl::StringView name, TRegValue& value) = 0;
-  virtual void CloseKey(THandle key) = 0;
+  virtual bool QueryValue(const TUniqueRegKey& key, rtl::StringView name, TRegValue& value) = 0;
 };
 
 // A registry file the substitute could not read: the message names the file and line

@@ -2,12 +2,12 @@
 // Writes its arguments, as its runtime split them, and its working folder to the file
 // $NOL_RECORD_FILE (UTF-8 lines "cwd=..." and "arg=...", '\', CR and LF escaped,
 // then "end"), atomically. With $NOL_RECORD_WAIT set it then waits (at most a minute) until that
-// file exists and writes $NOL_RECORD_FILE.done.
+// file exists and writes $NOL_RECORD_FILE.done. Exit code 3 when a file cannot be written.
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/file_stream.h"
+#include "platform/atomic_file.h"
 #include "platform/system_platform.h"
 
 using namespace qor;
@@ -28,14 +28,6 @@ std::string Escaped(const rtl::String& s) {
   return out;
 }
 
-void WriteAtomically(platform::TPlatform& p, const rtl::String& file, const std::string& text) {
-  const rtl::String temp = file + u".tmp";
-  {
-    platform::TFileStream s(temp, platform::TFileStreamMode::Create);
-    s.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
-  }
-  p.Files().Rename(temp, file, true);
-}
 }  // namespace
 
 int main() {
@@ -46,13 +38,13 @@ int main() {
   const rtl::String recordFile = rtl::Utf8ToString(record);
   std::string text = "cwd=" + Escaped(p->Files().CurrentDirectory()) + "\n";
   for (const rtl::String& a : p->Processes().Arguments()) text += "arg=" + Escaped(a) + "\n";
-  WriteAtomically(*p, recordFile, text + "end\n");
+  if (!platform::WriteFileAtomically(recordFile, text + "end\n")) return 3;
   if (const char* wait = std::getenv("NOL_RECORD_WAIT"); wait && *wait) {
     const rtl::String waitFile = rtl::Utf8ToString(wait);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!p->Files().FileExists(waitFile) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    WriteAtomically(*p, recordFile + u".done", "done\n");
+    if (!platform::WriteFileAtomically(recordFile + u".done", "done\n")) return 3;
   }
   return 0;
 }

@@ -9,11 +9,17 @@
 //   <stub> --desktop MS READYFILE           asks for the desktop window, as a program
 //                                           with windows does, writes READYFILE, and
 //                                           ends MS milliseconds later
-// A test program outside the system, so it calls Windows directly.
+// A test program outside the system, so it calls Windows directly; only its files
+// are written through the platform layer.
 #include <windows.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
+
+#include "platform/atomic_file.h"
+#include "platform/system_platform.h"
+#include "platform/win32/wide.h"
 
 namespace {
 
@@ -25,15 +31,8 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
-// Written beside and renamed, so a reader sees the whole file or none.
 bool WriteAtomically(const std::wstring& path, const std::string& text) {
-  const std::wstring temp = path + L".tmp";
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  BOOL ok = WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(h);
-  return ok && written == text.size() && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  return qor::platform::WriteFileAtomically(qor::platform::win32::StringFromWide(path.data(), path.size()), text);
 }
 
 std::wstring TextOf(HWND window) {
@@ -64,6 +63,8 @@ int ReadBox(const wchar_t* caption, const wchar_t* outFile) {
 }  // namespace
 
 int main() {
+  const std::unique_ptr<qor::platform::TPlatform> platform = qor::platform::CreateSystemPlatform();
+  const qor::platform::TScopedPlatform installed(*platform);
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (!argv) return 2;

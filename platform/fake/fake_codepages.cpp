@@ -1,5 +1,5 @@
 #include "platform/fake/codepage_tables.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_codepages.h"
 
 namespace qor::platform::fake {
 

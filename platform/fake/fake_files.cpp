@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_files.h"
+#include "platform/mutex.h"  // kErrorAccessDenied, kErrorAlreadyExists
 
 namespace qor::platform::fake {
 
@@ -123,12 +124,12 @@ bool TFakeFiles::GetModificationTime(rtl::StringView path, rtl::TDateTime& local
   return true;
 }
 
-THandle TFakeFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
-                             TSysError& error) {
+TUniqueFile TFakeFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
+                                 TSysError& error) {
   const rtl::String k = Key(path);
   auto fail = [&](TSysError e) {
     FLastError = error = e;
-    return kNoHandle;
+    return TUniqueFile();
   };
   for (const auto& [h, open] : FOpen)
     if (open.Key == k && (open.Exclusive || exclusive)) return fail(kErrorSharingViolation);
@@ -155,14 +156,14 @@ THandle TFakeFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCrea
       if (!exists) SetFile(path, {});
       break;
   }
-  const THandle h = FNext++;
+  const std::uintptr_t h = FNext++;
   FOpen[h] = TOpenFile{k, access, exclusive, 0};
   error = 0;
-  return h;
+  return Adopt(h);
 }
 
-TFakeFiles::TOpenFile* TFakeFiles::Find(THandle file) {
-  auto it = FOpen.find(file);
+TFakeFiles::TOpenFile* TFakeFiles::Find(const TUniqueFile& file) {
+  auto it = FOpen.find(ValueOf(file));
   if (it == FOpen.end()) {
     FLastError = kErrorInvalidHandle;
     return nullptr;
@@ -170,7 +171,7 @@ TFakeFiles::TOpenFile* TFakeFiles::Find(THandle file) {
   return &it->second;
 }
 
-std::int64_t TFakeFiles::Read(THandle file, void* buffer, std::int64_t count) {
+std::int64_t TFakeFiles::Read(const TUniqueFile& file, void* buffer, std::int64_t count) {
   TOpenFile* open = Find(file);
   if (!open) return -1;
   if (open->Access == TFileAccess::Write) return Fail(kErrorAccessDenied), -1;
@@ -182,7 +183,7 @@ std::int64_t TFakeFiles::Read(THandle file, void* buffer, std::int64_t count) {
   return n;
 }
 
-std::int64_t TFakeFiles::Write(THandle file, const void* buffer, std::int64_t count) {
+std::int64_t TFakeFiles::Write(const TUniqueFile& file, const void* buffer, std::int64_t count) {
   TOpenFile* open = Find(file);
   if (!open) return -1;
   if (open->Access == TFileAccess::Read) return Fail(kErrorAccessDenied), -1;
@@ -195,7 +196,7 @@ std::int64_t TFakeFiles::Write(THandle file, const void* buffer, std::int64_t co
   return count;
 }
 
-std::int64_t TFakeFiles::Seek(THandle file, std::int64_t offset, TFileSeek origin) {
+std::int64_t TFakeFiles::Seek(const TUniqueFile& file, std::int64_t offset, TFileSeek origin) {
   TOpenFile* open = Find(file);
   if (!open) return -1;
   const std::int64_t size = static_cast<std::int64_t>(FFiles[open->Key].Data.size());
@@ -205,7 +206,7 @@ std::int64_t TFakeFiles::Seek(THandle file, std::int64_t offset, TFileSeek origi
   return open->Position;
 }
 
-bool TFakeFiles::SetSize(THandle file, std::int64_t size) {
+bool TFakeFiles::SetSize(const TUniqueFile& file, std::int64_t size) {
   TOpenFile* open = Find(file);
   if (!open) return false;
   if (open->Access == TFileAccess::Read) return Fail(kErrorAccessDenied);
@@ -213,15 +214,13 @@ bool TFakeFiles::SetSize(THandle file, std::int64_t size) {
   return true;
 }
 
-bool TFakeFiles::Flush(THandle file) {
+bool TFakeFiles::Flush(const TUniqueFile& file) {
   TOpenFile* open = Find(file);
   if (!open) return false;
   if (FailFlush) return Fail(kErrorWriteFault);
   ++FFiles[open->Key].Flushes;
   return true;
 }
-
-void TFakeFiles::CloseFile(THandle file) { FOpen.erase(file); }
 
 rtl::String TFakeFiles::SysErrorMessage(TSysError error) {
   switch (error) {

@@ -1,4 +1,4 @@
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_internet.h"
 
 namespace qor::platform::fake {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_locale.h"
 
 namespace qor::platform::fake {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_mutexes.h"
 
 namespace qor::platform::fake {
 
@@ -10,18 +10,16 @@ bool TFakeMutexes::IsHeld(rtl::StringView name) const {
   return false;
 }
 
-THandle TFakeMutexes::Create(rtl::StringView name, TSysError& lastError) {
+TUniqueMutex TFakeMutexes::Create(rtl::StringView name, TSysError& lastError) {
   FCreated.emplace_back(name);
   if (FDenied.contains(rtl::String(name))) {
     lastError = kErrorAccessDenied;
-    return kNoHandle;
+    return {};
   }
   lastError = IsHeld(name) ? kErrorAlreadyExists : kErrorSuccess;
-  const THandle h = FNext++;
+  const std::uintptr_t h = FNext++;
   FOpen[h] = rtl::String(name);
-  return h;
+  return Adopt(h);
 }
-
-void TFakeMutexes::Close(THandle mutex) { FOpen.erase(mutex); }
 
 }  // namespace qor::platform::fake

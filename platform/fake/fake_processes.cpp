@@ -1,4 +1,4 @@
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_processes.h"
 
 namespace qor::platform::fake {
 
@@ -9,20 +9,19 @@ bool TFakeProcesses::Create(char16_t* commandLine, bool inheritHandles, std::uin
   if (ScribbleOnCommandLine)
     for (char16_t* p = commandLine; *p; ++p) *p = u'#';
   if (Succeeds && !Succeeds(line)) return false;
-  info.Process = FNext++;
-  info.Thread = FNext++;
-  info.ProcessId = static_cast<std::uint32_t>(info.Process);
-  info.ThreadId = static_cast<std::uint32_t>(info.Thread);
-  FOpen.insert(info.Process);
-  FOpen.insert(info.Thread);
+  const std::uintptr_t process = FNext++, thread = FNext++;
+  FOpen.insert(process);
+  FOpen.insert(thread);
+  info.Process = TUniqueProcess::TSource::Adopt(process);
+  info.Thread = TUniqueThread::TSource::Adopt(thread);
+  info.ProcessId = static_cast<std::uint32_t>(process);
+  info.ThreadId = static_cast<std::uint32_t>(thread);
   return true;
 }
 
-std::uint32_t TFakeProcesses::WaitForInputIdle(THandle process, std::uint32_t milliseconds) {
-  FWaits.emplace_back(process, milliseconds);
+std::uint32_t TFakeProcesses::WaitForInputIdle(const TUniqueProcess& process, std::uint32_t milliseconds) {
+  FWaits.emplace_back(TUniqueProcess::TSource::ValueOf(process), milliseconds);
   return WaitResult;
 }
-
-void TFakeProcesses::CloseHandle(THandle handle) { FOpen.erase(handle); }
 
 }  // namespace qor::platform::fake

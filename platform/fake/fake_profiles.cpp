@@ -1,4 +1,4 @@
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_profiles.h"
 #include "platform/profile_parser.h"
 
 namespace qor::platform::fake {

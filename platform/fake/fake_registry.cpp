@@ -1,4 +1,4 @@
-#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_registry.h"
 
 namespace qor::platform::fake {
 
@@ -46,7 +46,7 @@ void TFakeRegistry::Clear() {
   FDenied.clear();
 }
 
-bool TFakeRegistry::OpenKey(TRegRoot root, rtl::StringView path, THandle& key) {
+TUniqueRegKey TFakeRegistry::OpenKey(TRegRoot root, rtl::StringView path) {
   const rtl::String wanted = Normal(root, path);
   bool exists = false;
   for (const auto& [name, k] : FKeys) {
@@ -58,14 +58,14 @@ bool TFakeRegistry::OpenKey(TRegRoot root, rtl::StringView path, THandle& key) {
   }
   const bool ok = exists && !FDenied.contains(wanted);
   FOpens.push_back({root, rtl::String(path), ok});
-  if (!ok) return false;
-  key = FNext++;
+  if (!ok) return {};
+  const std::uintptr_t key = FNext++;
   FHandles[key] = wanted;
-  return true;
+  return Adopt(key);
 }
 
-bool TFakeRegistry::QueryValue(THandle key, rtl::StringView name, TRegValue& value) {
-  auto h = FHandles.find(key);
+bool TFakeRegistry::QueryValue(const TUniqueRegKey& key, rtl::StringView name, TRegValue& value) {
+  auto h = FHandles.find(ValueOf(key));
   if (h == FHandles.end()) return false;
   auto k = FKeys.find(h->second);
   if (k == FKeys.end()) return false;
@@ -74,7 +74,5 @@ bool TFakeRegistry::QueryValue(THandle key, rtl::StringView name, TRegValue& val
   value = v->second;
   return true;
 }
-
-void TFakeRegistry::CloseKey(THandle key) { FHandles.erase(key); }
 
 }  // namespace qor::platform::fake

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_clock.h"
 
 namespace qor::platform::posix {
 

@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_codepage.h"
+#include "platform/posix/posix_locale.h"
 #include "platform/posix/posix_util.h"
 
 namespace qor::platform::posix {

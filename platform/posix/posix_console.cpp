@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_console.h"
 
 namespace qor::platform::posix {
 

@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/posix_util.h"
+#include "platform/posix/unique_fd.h"
 
 namespace qor::platform::posix {
 
@@ -19,16 +20,12 @@ bool Fail(int error) {
   return false;
 }
 
-int Fd(THandle h) { return static_cast<int>(h) - 1; }
-
 // Every opener of ours holds a lock. As on Windows, a file someone has open cannot be
 // deleted or renamed, and one opened exclusively cannot be copied over.
 bool InUse(const std::string& path, bool exclusiveOnly = false) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  const bool busy = ::flock(fd, (exclusiveOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return busy;
+  const TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return false;
+  return ::flock(fd.Get(), (exclusiveOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 bool StatOf(rtl::StringView path, struct stat& st) { return ::stat(FsPath(path).c_str(), &st) == 0; }
@@ -47,29 +44,18 @@ rtl::TDateTime LocalDateTime(const struct timespec& ts) {
 // A copy lands under a temporary name in the destination's folder and is renamed over
 // it, so the destination is never left half written.
 bool CopyContents(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Fail(errno);
+  const TUniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in) return Fail(errno);
   struct stat st;
-  if (::fstat(in, &st) != 0) {
-    const int e = errno;
-    ::close(in);
-    return Fail(e);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(in);
-    return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-  }
+  if (::fstat(in.Get(), &st) != 0) return Fail(errno);
+  if (!S_ISREG(st.st_mode)) return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   std::string temp = to + ".nol-copy-XXXXXX";
-  const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
-    const int e = errno;
-    ::close(in);
-    return Fail(e);
-  }
+  TUniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!out) return Fail(errno);
   char buffer[65536];
   int error = 0;
   for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    const ssize_t n = ::read(in.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = errno;
@@ -77,7 +63,7 @@ bool CopyContents(const std::string& from, const std::string& to) {
     }
     if (n == 0) break;
     for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+      const ssize_t w = ::write(out.Get(), buffer + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w < 0) {
         error = errno;
@@ -89,12 +75,11 @@ bool CopyContents(const std::string& from, const std::string& to) {
   }
   // CopyFile keeps the attributes and the modification time.
   if (!error) {
-    ::fchmod(out, st.st_mode & 07777);
+    ::fchmod(out.Get(), st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
+    ::futimens(out.Get(), times);
   }
-  if (::close(out) != 0 && !error) error = errno;
-  ::close(in);
+  if (const int closed = out.Close(); closed != 0 && !error) error = closed;
   if (!error && ::rename(temp.c_str(), to.c_str()) != 0) error = errno;
   if (error) {
     ::unlink(temp.c_str());
@@ -176,8 +161,8 @@ rtl::String TPosixFiles::CurrentDirectory() {
 // Sharing as Windows does it, with locks taken at open: an exclusive opener holds
 // LOCK_EX, every other one LOCK_SH, and a conflict refuses the open at once.
 // Truncation waits until the lock is held.
-THandle TPosixFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
-                              TSysError& error) {
+TUniqueFile TPosixFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
+                                  TSysError& error) {
   int flags = O_CLOEXEC;
   flags |= access == TFileAccess::Read ? O_RDONLY : access == TFileAccess::Write ? O_WRONLY : O_RDWR;
   bool truncate = false;
@@ -197,38 +182,33 @@ THandle TPosixFiles::OpenFile(rtl::StringView path, TFileAccess access, TFileCre
       break;
   }
   const std::string p = FsPath(path);
-  const int fd = ::open(p.c_str(), flags, 0666);
-  if (fd < 0) {
+  TUniqueFd fd(::open(p.c_str(), flags, 0666));
+  if (!fd) {
     error = static_cast<TSysError>(errno);
     tLastError = error;
-    return kNoHandle;
+    return {};
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode)) {
     error = tLastError = EISDIR;
-    return kNoHandle;
+    return {};
   }
   int r;
-  while ((r = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB)) != 0 && errno == EINTR) {
+  while ((r = ::flock(fd.Get(), (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB)) != 0 && errno == EINTR) {
   }
   if (r != 0) {
-    const int e = errno;
-    ::close(fd);
-    error = tLastError = e == EWOULDBLOCK ? kSharingViolation : static_cast<TSysError>(e);
-    return kNoHandle;
+    error = tLastError = errno == EWOULDBLOCK ? kSharingViolation : static_cast<TSysError>(errno);
+    return {};
   }
-  if (truncate && ::ftruncate(fd, 0) != 0) {
-    const int e = errno;
-    ::close(fd);
-    error = tLastError = static_cast<TSysError>(e);
-    return kNoHandle;
+  if (truncate && ::ftruncate(fd.Get(), 0) != 0) {
+    error = tLastError = static_cast<TSysError>(errno);
+    return {};
   }
   error = 0;
-  return static_cast<THandle>(fd) + 1;
+  return Adopt(static_cast<std::uintptr_t>(fd.Release()) + 1);
 }
 
-std::int64_t TPosixFiles::Read(THandle file, void* buffer, std::int64_t count) {
+std::int64_t TPosixFiles::Read(const TUniqueFile& file, void* buffer, std::int64_t count) {
   for (;;) {
     const ssize_t n = ::read(Fd(file), buffer, static_cast<std::size_t>(count));
     if (n >= 0) return n;
@@ -236,7 +216,7 @@ std::int64_t TPosixFiles::Read(THandle file, void* buffer, std::int64_t count) {
   }
 }
 
-std::int64_t TPosixFiles::Write(THandle file, const void* buffer, std::int64_t count) {
+std::int64_t TPosixFiles::Write(const TUniqueFile& file, const void* buffer, std::int64_t count) {
   std::int64_t done = 0;
   const char* p = static_cast<const char*>(buffer);
   while (done < count) {
@@ -248,22 +228,23 @@ std::int64_t TPosixFiles::Write(THandle file, const void* buffer, std::int64_t c
   return done;
 }
 
-std::int64_t TPosixFiles::Seek(THandle file, std::int64_t offset, TFileSeek origin) {
+std::int64_t TPosixFiles::Seek(const TUniqueFile& file, std::int64_t offset, TFileSeek origin) {
   const int whence = origin == TFileSeek::Begin ? SEEK_SET : origin == TFileSeek::Current ? SEEK_CUR : SEEK_END;
   const off_t r = ::lseek(Fd(file), static_cast<off_t>(offset), whence);
   if (r < 0) return Fail(errno), -1;
   return r;
 }
 
-bool TPosixFiles::SetSize(THandle file, std::int64_t size) {
+bool TPosixFiles::SetSize(const TUniqueFile& file, std::int64_t size) {
   return ::ftruncate(Fd(file), static_cast<off_t>(size)) == 0 || Fail(errno);
 }
 
-bool TPosixFiles::Flush(THandle file) { return ::fsync(Fd(file)) == 0 || Fail(errno); }
+bool TPosixFiles::Flush(const TUniqueFile& file) { return ::fsync(Fd(file)) == 0 || Fail(errno); }
 
-void TPosixFiles::CloseFile(THandle file) {
-  if (file != kNoHandle) ::close(Fd(file));
-}
+// Owners hold the descriptor plus one, so that 0 stays "no file".
+int TPosixFiles::Fd(const TUniqueFile& file) const { return static_cast<int>(ValueOf(file)) - 1; }
+
+void TPosixFiles::Close(std::uintptr_t file) noexcept { TUniqueFd(static_cast<int>(file) - 1).Close(); }
 
 rtl::String TPosixFiles::SysErrorMessage(TSysError error) {
   if (error == kSharingViolation) return u"The file is in use by another process";

@@ -1,5 +1,5 @@
 // The offline mode read from the substitute registry.
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_internet.h"
 #include "platform/posix/posix_util.h"
 
 namespace qor::platform::posix {

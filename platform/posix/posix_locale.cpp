@@ -1,7 +1,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_locale.h"
 #include "platform/posix/posix_util.h"
 
 namespace qor::platform::posix {

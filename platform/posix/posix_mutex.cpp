@@ -5,8 +5,9 @@
 
 #include <cerrno>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_mutex.h"
 #include "platform/posix/posix_util.h"
+#include "platform/posix/unique_fd.h"
 
 namespace qor::platform::posix {
 
@@ -43,7 +44,8 @@ std::string FileNameOf(rtl::StringView name) {
   return out;
 }
 
-constexpr THandle kUnnamed = ~static_cast<THandle>(0);
+// The value of an unnamed mutex, which holds no file.
+constexpr std::uintptr_t kUnnamed = ~static_cast<std::uintptr_t>(0);
 }  // namespace
 
 std::string TPosixMutexes::Folder() {
@@ -59,48 +61,45 @@ std::string TPosixMutexes::Folder() {
 // Every holder keeps a shared lock on the name's file; a probe that gets the
 // exclusive lock is the first holder. Lock files stay; the kernel drops the locks of
 // a holder that dies.
-THandle TPosixMutexes::Create(rtl::StringView name, TSysError& lastError) {
+TUniqueMutex TPosixMutexes::Create(rtl::StringView name, TSysError& lastError) {
   if (name.empty()) {  // an unnamed mutex is never shared
     lastError = kErrorSuccess;
-    return kUnnamed;
+    return Adopt(kUnnamed);
   }
   const std::string folder = Folder();
   if (folder.empty()) {
     lastError = kErrorAccessDenied;
-    return kNoHandle;
+    return {};
   }
   const std::string path = folder + "/" + FileNameOf(name);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
+  TUniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd) {
     lastError = kErrorAccessDenied;
-    return kNoHandle;
+    return {};
   }
   int r;
-  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  while ((r = ::flock(fd.Get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
   }
   if (r == 0) {
     lastError = kErrorSuccess;
   } else if (errno == EWOULDBLOCK) {
     lastError = kErrorAlreadyExists;
   } else {
-    ::close(fd);
     lastError = kErrorAccessDenied;
-    return kNoHandle;
+    return {};
   }
   // Another prober may hold the exclusive lock for an instant; wait for it.
-  while (::flock(fd, LOCK_SH) != 0) {
+  while (::flock(fd.Get(), LOCK_SH) != 0) {
     if (errno != EINTR) {
-      ::close(fd);
       lastError = kErrorAccessDenied;
-      return kNoHandle;
+      return {};
     }
   }
-  return static_cast<THandle>(fd) + 1;
+  return Adopt(static_cast<std::uintptr_t>(fd.Release()) + 1);
 }
 
-void TPosixMutexes::Close(THandle mutex) {
-  if (mutex == kNoHandle || mutex == kUnnamed) return;
-  ::close(static_cast<int>(mutex - 1));
+void TPosixMutexes::Close(std::uintptr_t mutex) noexcept {
+  if (mutex != kUnnamed) TUniqueFd(static_cast<int>(mutex) - 1).Close();
 }
 
 }  // namespace qor::platform::posix

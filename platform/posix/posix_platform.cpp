@@ -1,5 +1,16 @@
 // The substitute platform: every POSIX service together.
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_clock.h"
+#include "platform/posix/posix_codepage.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_internet.h"
+#include "platform/posix/posix_locale.h"
+#include "platform/posix/posix_mutex.h"
+#include "platform/posix/posix_process.h"
+#include "platform/posix/posix_profiles.h"
+#include "platform/posix/posix_registry.h"
+#include "platform/posix/posix_shell.h"
+#include "platform/posix/posix_sockets.h"
 #include "platform/service_platform.h"
 #include "platform/system_platform.h"
 

@@ -1,7 +1,7 @@
 #include <cerrno>
 
 #include "platform/command_line.h"
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_process.h"
 #include "platform/posix/posix_spawn.h"
 #include "platform/posix/posix_util.h"
 
@@ -72,18 +72,15 @@ bool TPosixProcesses::Create(char16_t* commandLine, bool, std::uint32_t, const T
                              TProcessInformation& info) {
   const int pid = StartCommandLine(commandLine, {});
   if (pid == 0) return false;
-  info.Process = static_cast<THandle>(pid);
-  info.Thread = static_cast<THandle>(pid);
+  info.Process = TUniqueProcess::TSource::Adopt(static_cast<std::uintptr_t>(pid));
+  info.Thread = TUniqueThread::TSource::Adopt(static_cast<std::uintptr_t>(pid));
   info.ProcessId = static_cast<std::uint32_t>(pid);
   info.ThreadId = static_cast<std::uint32_t>(pid);
   return true;
 }
 
 // No input-idle state exists here.
-std::uint32_t TPosixProcesses::WaitForInputIdle(THandle, std::uint32_t) { return kWaitFailed; }
-
-// The children are detached and reaped; a handle holds nothing.
-void TPosixProcesses::CloseHandle(THandle) {}
+std::uint32_t TPosixProcesses::WaitForInputIdle(const TUniqueProcess&, std::uint32_t) { return kWaitFailed; }
 
 std::vector<rtl::String> TPosixProcesses::Arguments() {
   std::vector<rtl::String> args;

@@ -1,5 +1,6 @@
 // Initialisation files read with the shared profile rules.
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_profiles.h"
+#include "platform/profile_parser.h"
 #include "platform/posix/posix_util.h"
 
 namespace qor::platform::posix {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_registry.h"
 #include "platform/posix/posix_util.h"
 #include "rtl/format.h"
 
@@ -45,18 +45,18 @@ TPosixRegistry::TPosixRegistry(TCodePageService& codePages) {
   }
 }
 
-bool TPosixRegistry::OpenKey(TRegRoot root, rtl::StringView path, THandle& key) {
+TUniqueRegKey TPosixRegistry::OpenKey(TRegRoot root, rtl::StringView path) {
   const TRegStoreKey* found = FStore.FindKey(root, path);
-  if (!found) return false;
+  if (!found) return {};
   std::lock_guard<std::mutex> lock(FLock);
-  key = FNext++;
+  const std::uintptr_t key = FNext++;
   FOpen[key] = found;
-  return true;
+  return Adopt(key);
 }
 
-bool TPosixRegistry::QueryValue(THandle key, rtl::StringView name, TRegValue& value) {
+bool TPosixRegistry::QueryValue(const TUniqueRegKey& key, rtl::StringView name, TRegValue& value) {
   std::lock_guard<std::mutex> lock(FLock);
-  auto it = FOpen.find(key);
+  auto it = FOpen.find(ValueOf(key));
   if (it == FOpen.end()) return false;
   auto v = it->second->Values.find(rtl::UpperCase(name));
   if (v == it->second->Values.end()) return false;
@@ -64,7 +64,7 @@ bool TPosixRegistry::QueryValue(THandle key, rtl::StringView name, TRegValue& va
   return true;
 }
 
-void TPosixRegistry::CloseKey(THandle key) {
+void TPosixRegistry::Close(std::uintptr_t key) noexcept {
   std::lock_guard<std::mutex> lock(FLock);
   FOpen.erase(key);
 }

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "platform/command_line.h"
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_spawn.h"
 #include "platform/posix/posix_util.h"
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/posix/posix_util.h"
+#include "platform/posix/unique_fd.h"
 
 extern char** environ;
 
@@ -48,11 +49,13 @@ std::string FindInPath(const std::string& name) {
 }
 
 TImageKind KindOf(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return TImageKind::Unknown;
+  ssize_t n = 0;
   char head[4] = {};
-  const ssize_t n = ::read(fd, head, sizeof head);
-  ::close(fd);
+  {
+    const TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return TImageKind::Unknown;
+    n = ::read(fd.Get(), head, sizeof head);
+  }
   if (n >= 4 && std::memcmp(head,
                             "\x7f"
                             "ELF",
@@ -69,9 +72,9 @@ struct TReport {
   int Value;
 };
 
-void WriteReport(int fd, int kind, int value) {
+void WriteReport(const TUniqueFd& fd, int kind, int value) {
   const TReport r{kind, value};
-  ssize_t ignored = ::write(fd, &r, sizeof r);
+  ssize_t ignored = ::write(fd.Get(), &r, sizeof r);
   (void)ignored;
 }
 }  // namespace
@@ -83,31 +86,31 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
   argv.push_back(nullptr);
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return 0;
+  TUniqueFd readEnd(pipeFds[0]), writeEnd(pipeFds[1]);
   const pid_t child = ::fork();
-  if (child < 0) {
-    const int e = errno;
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    errno = e;
-    return 0;
-  }
+  if (child < 0) return 0;  // the ends close keeping fork's errno
   if (child == 0) {
-    ::close(pipeFds[0]);
+    // The child leaves through _exit or exec, which run no destructors: what it
+    // closes, it closes here.
+    readEnd.Close();
     ::setsid();
-    const int devNull = ::open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-      ::dup2(devNull, 0);
-      ::dup2(devNull, 1);
-      ::dup2(devNull, 2);
-      if (devNull > 2) ::close(devNull);
+    TUniqueFd devNull(::open("/dev/null", O_RDWR));
+    if (devNull) {
+      ::dup2(devNull.Get(), 0);
+      ::dup2(devNull.Get(), 1);
+      ::dup2(devNull.Get(), 2);
+      if (devNull.Get() > 2)
+        devNull.Close();
+      else
+        devNull.Release();  // it is a standard stream now
     }
     const pid_t grandchild = ::fork();
     if (grandchild < 0) {
-      WriteReport(pipeFds[1], 1, errno);
+      WriteReport(writeEnd, 1, errno);
       ::_exit(1);
     }
     if (grandchild > 0) {
-      WriteReport(pipeFds[1], 0, grandchild);
+      WriteReport(writeEnd, 0, grandchild);
       ::_exit(0);
     }
     sigset_t none;
@@ -116,14 +119,14 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGCHLD, SIG_DFL);
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
-      WriteReport(pipeFds[1], 1, errno);
+      WriteReport(writeEnd, 1, errno);
       ::_exit(127);
     }
     ::execve(program.c_str(), argv.data(), environ);
-    WriteReport(pipeFds[1], 1, errno);
+    WriteReport(writeEnd, 1, errno);
     ::_exit(127);
   }
-  ::close(pipeFds[1]);
+  writeEnd.Close();
   int status;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
@@ -131,7 +134,7 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
   int pid = 0, error = 0;
   TReport r;
   for (;;) {
-    const ssize_t n = ::read(pipeFds[0], &r, sizeof r);
+    const ssize_t n = ::read(readEnd.Get(), &r, sizeof r);
     if (n < 0 && errno == EINTR) continue;
     if (n != static_cast<ssize_t>(sizeof r)) break;
     if (r.Kind == 0)
@@ -139,7 +142,7 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
     else
       error = r.Value;
   }
-  ::close(pipeFds[0]);
+  readEnd.Close();
   if (error != 0 || pid == 0) {
     errno = error != 0 ? error : ECHILD;
     return 0;

@@ -1,5 +1,7 @@
+#include <windows.h>
+
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_console.h"
 
 namespace qor::platform::win32 {
 

@@ -1,5 +1,9 @@
+#include <windows.h>
+
+#include <vector>
+
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_files.h"
 
 namespace qor::platform::win32 {
 
@@ -10,8 +14,6 @@ rtl::TDateTime ToDateTime(const SYSTEMTIME& st) {
   rtl::TryEncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, t);
   return d + t;
 }
-
-HANDLE H(THandle h) { return reinterpret_cast<HANDLE>(h); }
 }  // namespace
 
 bool TWin32Files::FileExists(rtl::StringView path) {
@@ -84,8 +86,8 @@ rtl::String TWin32Files::CurrentDirectory() {
   return got == 0 || got >= n ? rtl::String() : rtl::String(AsUtf16(buffer.data()), got);
 }
 
-THandle TWin32Files::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
-                              TSysError& error) {
+TUniqueFile TWin32Files::OpenFile(rtl::StringView path, TFileAccess access, TFileCreation creation, bool exclusive,
+                                  TSysError& error) {
   DWORD desired = access == TFileAccess::Read    ? GENERIC_READ
                   : access == TFileAccess::Write ? GENERIC_WRITE
                                                  : GENERIC_READ | GENERIC_WRITE;
@@ -110,56 +112,52 @@ THandle TWin32Files::OpenFile(rtl::StringView path, TFileAccess access, TFileCre
                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = ::GetLastError();
-    return kNoHandle;
+    return {};
   }
   error = 0;
-  return reinterpret_cast<THandle>(h);
+  return Own(h);
 }
 
-std::int64_t TWin32Files::Read(THandle file, void* buffer, std::int64_t count) {
+std::int64_t TWin32Files::Read(const TUniqueFile& file, void* buffer, std::int64_t count) {
   std::int64_t done = 0;
   auto* p = static_cast<char*>(buffer);
   while (done < count) {
     const DWORD chunk = static_cast<DWORD>(count - done > 0x40000000 ? 0x40000000 : count - done);
     DWORD got = 0;
-    if (!::ReadFile(H(file), p + done, chunk, &got, nullptr)) return done > 0 ? done : -1;
+    if (!::ReadFile(Native(file), p + done, chunk, &got, nullptr)) return done > 0 ? done : -1;
     if (got == 0) break;
     done += got;
   }
   return done;
 }
 
-std::int64_t TWin32Files::Write(THandle file, const void* buffer, std::int64_t count) {
+std::int64_t TWin32Files::Write(const TUniqueFile& file, const void* buffer, std::int64_t count) {
   std::int64_t done = 0;
   const auto* p = static_cast<const char*>(buffer);
   while (done < count) {
     const DWORD chunk = static_cast<DWORD>(count - done > 0x40000000 ? 0x40000000 : count - done);
     DWORD put = 0;
-    if (!::WriteFile(H(file), p + done, chunk, &put, nullptr) || put == 0) return done > 0 ? done : -1;
+    if (!::WriteFile(Native(file), p + done, chunk, &put, nullptr) || put == 0) return done > 0 ? done : -1;
     done += put;
   }
   return done;
 }
 
-std::int64_t TWin32Files::Seek(THandle file, std::int64_t offset, TFileSeek origin) {
+std::int64_t TWin32Files::Seek(const TUniqueFile& file, std::int64_t offset, TFileSeek origin) {
   LARGE_INTEGER distance, result;
   distance.QuadPart = offset;
   const DWORD method = origin == TFileSeek::Begin ? FILE_BEGIN : origin == TFileSeek::Current ? FILE_CURRENT : FILE_END;
-  if (!::SetFilePointerEx(H(file), distance, &result, method)) return -1;
+  if (!::SetFilePointerEx(Native(file), distance, &result, method)) return -1;
   return result.QuadPart;
 }
 
-bool TWin32Files::SetSize(THandle file, std::int64_t size) {
+bool TWin32Files::SetSize(const TUniqueFile& file, std::int64_t size) {
   LARGE_INTEGER distance;
   distance.QuadPart = size;
-  return ::SetFilePointerEx(H(file), distance, nullptr, FILE_BEGIN) && ::SetEndOfFile(H(file));
+  return ::SetFilePointerEx(Native(file), distance, nullptr, FILE_BEGIN) && ::SetEndOfFile(Native(file));
 }
 
-bool TWin32Files::Flush(THandle file) { return ::FlushFileBuffers(H(file)) != 0; }
-
-void TWin32Files::CloseFile(THandle file) {
-  if (file != kNoHandle) ::CloseHandle(H(file));
-}
+bool TWin32Files::Flush(const TUniqueFile& file) { return ::FlushFileBuffers(Native(file)) != 0; }
 
 // The system's text without the trailing line break and full stop.
 rtl::String TWin32Files::SysErrorMessage(TSysError error) {

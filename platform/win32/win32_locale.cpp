@@ -1,5 +1,9 @@
+#include <windows.h>
+
+#include <vector>
+
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_locale.h"
 
 namespace qor::platform::win32 {
 

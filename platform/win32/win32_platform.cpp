@@ -1,7 +1,18 @@
 // The Win32 platform: every service of the real system together.
 #include "platform/service_platform.h"
 #include "platform/system_platform.h"
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_codepage.h"
+#include "platform/win32/win32_console.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_internet.h"
+#include "platform/win32/win32_locale.h"
+#include "platform/win32/win32_mutex.h"
+#include "platform/win32/win32_process.h"
+#include "platform/win32/win32_profiles.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_sockets.h"
 
 #include <objbase.h>
 

@@ -1,6 +1,8 @@
+#include <windows.h>
+
 #include "platform/command_line.h"
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_process.h"
 
 // The C runtime's own split of the command line (msvcrt).
 extern "C" {
@@ -24,19 +26,15 @@ bool TWin32Processes::Create(char16_t* commandLine, bool inheritHandles, std::ui
   if (!::CreateProcessW(nullptr, AsWide(commandLine), nullptr, nullptr, inheritHandles ? TRUE : FALSE, creationFlags,
                         nullptr, nullptr, &si, &pi))
     return false;
-  info.Process = reinterpret_cast<THandle>(pi.hProcess);
-  info.Thread = reinterpret_cast<THandle>(pi.hThread);
+  info.Process = TKernelHandleSource<TProcessKind>::Own(pi.hProcess);
+  info.Thread = TKernelHandleSource<TThreadKind>::Own(pi.hThread);
   info.ProcessId = pi.dwProcessId;
   info.ThreadId = pi.dwThreadId;
   return true;
 }
 
-std::uint32_t TWin32Processes::WaitForInputIdle(THandle process, std::uint32_t milliseconds) {
-  return ::WaitForInputIdle(reinterpret_cast<HANDLE>(process), milliseconds);
-}
-
-void TWin32Processes::CloseHandle(THandle handle) {
-  if (handle != kNoHandle) ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+std::uint32_t TWin32Processes::WaitForInputIdle(const TUniqueProcess& process, std::uint32_t milliseconds) {
+  return ::WaitForInputIdle(TKernelHandleSource<TProcessKind>::Native(process), milliseconds);
 }
 
 std::vector<rtl::String> TWin32Processes::Arguments() {

@@ -1,5 +1,7 @@
+#include <windows.h>
+
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_registry.h"
 
 namespace qor::platform::win32 {
 
@@ -10,7 +12,7 @@ HKEY RootKey(TRegRoot root) {
 }
 }  // namespace
 
-bool TWin32Registry::OpenKey(TRegRoot root, rtl::StringView path, THandle& key) {
+TUniqueRegKey TWin32Registry::OpenKey(TRegRoot root, rtl::StringView path) {
   // RegOpenKeyExW rejects a leading backslash.
   while (!path.empty() && path.front() == u'\\') path.remove_prefix(1);
   REGSAM access = KEY_READ;
@@ -18,13 +20,13 @@ bool TWin32Registry::OpenKey(TRegRoot root, rtl::StringView path, THandle& key) 
   if constexpr (sizeof(void*) == 8) access |= KEY_WOW64_32KEY;
   HKEY h = nullptr;
   const rtl::String p{path};
-  if (::RegOpenKeyExW(RootKey(root), AsWide(p.c_str()), 0, access, &h) != ERROR_SUCCESS) return false;
-  key = reinterpret_cast<THandle>(h);
-  return true;
+  if (::RegOpenKeyExW(RootKey(root), AsWide(p.c_str()), 0, access, &h) != ERROR_SUCCESS) return {};
+  return Own(h);
 }
 
-bool TWin32Registry::QueryValue(THandle key, rtl::StringView name, TRegValue& value) {
-  const HKEY h = reinterpret_cast<HKEY>(key);
+bool TWin32Registry::QueryValue(const TUniqueRegKey& key, rtl::StringView name, TRegValue& value) {
+  const HKEY h = Native(key);
+  if (!h) return false;
   const rtl::String n{name};
   DWORD type = 0, size = 0;
   LONG r = ::RegQueryValueExW(h, AsWide(n.c_str()), nullptr, &type, nullptr, &size);
@@ -45,7 +47,5 @@ bool TWin32Registry::QueryValue(THandle key, rtl::StringView name, TRegValue& va
   }
   return false;
 }
-
-void TWin32Registry::CloseKey(THandle key) { ::RegCloseKey(reinterpret_cast<HKEY>(key)); }
 
 }  // namespace qor::platform::win32

@@ -1,6 +1,7 @@
+#include <windows.h>
+
 #include "platform/resource_strings.h"
 #include "platform/win32/wide.h"
-#include "platform/win32/win32_services.h"
 
 namespace qor::platform {
 

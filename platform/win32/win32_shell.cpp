@@ -1,5 +1,7 @@
+#include <windows.h>
+
 // clang-format off
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_shell.h"
 #include <shellapi.h>
 // clang-format on
 

@@ -1,7 +1,9 @@
+#include <windows.h>
+
 // winsock2.h must come before windows.h.
 #include <winsock2.h>
 // clang-format off
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_sockets.h"
 // clang-format on
 
 namespace qor::platform::win32 {

@@ -11,9 +11,8 @@ class SystemMutexes : public SystemPlatformTest {
   // The probe of the launcher: create, read the error, close at once.
   bool Exists(rtl::StringView name) {
     TSysError error = 0;
-    const THandle h = P().Mutexes().Create(name, error);
-    P().Mutexes().Close(h);
-    return h != kNoHandle && error == kErrorAlreadyExists;
+    const bool created = static_cast<bool>(P().Mutexes().Create(name, error));
+    return created && error == kErrorAlreadyExists;
   }
   rtl::String UniqueName(const char* what) {
     return u"NOL_TEST_" + rtl::Utf8ToString(what) + u"_" + rtl::IntToStr(P().Clock().ProcessId());
@@ -29,12 +28,12 @@ TEST_F(SystemMutexes, AProbeOfAFreeNameFindsNothingAndLeavesNothing) {
 TEST_F(SystemMutexes, AHandleHoldsTheNameUntilClosed) {
   const rtl::String name = UniqueName("HELD");
   TSysError error = 1;
-  const THandle held = P().Mutexes().Create(name, error);
-  ASSERT_NE(held, kNoHandle);
+  TUniqueMutex held = P().Mutexes().Create(name, error);
+  ASSERT_TRUE(held);
   EXPECT_EQ(error, kErrorSuccess);
   EXPECT_TRUE(Exists(name));
   EXPECT_FALSE(Exists(UniqueName("held")));  // names are case-sensitive
-  P().Mutexes().Close(held);
+  held.Reset();
   EXPECT_FALSE(Exists(name));
 }
 

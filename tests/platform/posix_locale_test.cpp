@@ -4,7 +4,7 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
-#include "platform/posix/posix_services.h"
+#include "platform/posix/posix_locale.h"
 
 namespace qor::platform::testing {
 namespace {

@@ -111,8 +111,8 @@ TEST_F(SystemRegistry, TheMachineKeysAreReadInTheir32BitView) {
 TEST_F(SystemRegistry, ValuesComeBackWithTheirTypeAndExactSize) {
   FillRegistry();
   TRegistryService& reg = P().Registry();
-  THandle key = kNoHandle;
-  ASSERT_TRUE(reg.OpenKey(TRegRoot::CurrentUser, FKey, key));
+  const TUniqueRegKey key = reg.OpenKey(TRegRoot::CurrentUser, FKey);
+  ASSERT_TRUE(key);
   TRegValue v;
   ASSERT_TRUE(reg.QueryValue(key, u"VersionFDB", v));
   EXPECT_EQ(v.Type, 4u);
@@ -124,7 +124,6 @@ TEST_F(SystemRegistry, ValuesComeBackWithTheirTypeAndExactSize) {
   EXPECT_EQ(v.Type, 3u);
   EXPECT_TRUE(v.Data.empty());
   EXPECT_FALSE(reg.QueryValue(key, u"Absent", v));
-  reg.CloseKey(key);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ class RegeditExport : public SystemPlatformTest {
     for (const auto& [name, key] : store.Keys()) {
       if (!name.starts_with(rootName)) continue;
       const rtl::String path = name.size() > rootName.size() ? name.substr(rootName.size() + 1) : rtl::String();
-      THandle h = kNoHandle;
-      if (!P().Registry().OpenKey(root, path, h)) {
+      const TUniqueRegKey h = P().Registry().OpenKey(root, path);
+      if (!h) {
         ADD_FAILURE() << "exported key cannot be opened: " << rtl::StringToUtf8(key.Path);
         continue;
       }
@@ -47,7 +47,6 @@ class RegeditExport : public SystemPlatformTest {
         EXPECT_EQ(live.Data, value.Value.Data) << rtl::StringToUtf8(key.Path) << " " << rtl::StringToUtf8(value.Name);
         ++values;
       }
-      P().Registry().CloseKey(h);
     }
     return values;
   }

@@ -22,8 +22,8 @@ class TRecordingFiles : public platform::fake::TFakeFiles {
   };
   std::vector<TOpen> Opens;
 
-  platform::THandle OpenFile(rtl::StringView path, platform::TFileAccess access, TFileCreation creation,
-                             bool exclusive, platform::TSysError& error) override {
+  platform::TUniqueFile OpenFile(rtl::StringView path, platform::TFileAccess access, TFileCreation creation,
+                                 bool exclusive, platform::TSysError& error) override {
     Opens.push_back({rtl::String(path), creation});
     return TFakeFiles::OpenFile(path, access, creation, exclusive, error);
   }
