@@ -28,7 +28,8 @@ if(TARGET nol_console AND TARGET nol_platform_fake)
   nol_test_executable(console_tests unit/console nol_console nol_preferences nol_platform_fake nol_startup nol_rtl)
 endif()
 
-# launcher_tests: the main window on the headless widgetset and the fake platform.
+# launcher_tests: the main window, the presentations window, the registry functions
+# and the process runner on the headless widgetset and the fake platform.
 if(TARGET nol_launcher_core AND TARGET nol_forms_headless AND TARGET nol_platform_fake)
   nol_test_executable(launcher_tests unit/launcher nol_launcher_core nol_forms_headless nol_platform_fake)
 endif()
@@ -104,11 +105,11 @@ if(TARGET nol_forms_win32)
   endif()
 endif()
 
-# Platform layer: the launcher's registry and process functions and the file stream
-# against the fakes; the real backend (natively, or under Wine in the cross builds)
+# Platform layer: the command line, the profile reader and the file stream against
+# the fakes; the real backend (natively, or under Wine in the cross builds)
 # with the helper programs it starts.
 if(TARGET nol_launcher_lib AND TARGET nol_platform_fake)
-  nol_test_executable(platform_unit_tests unit/platform nol_launcher_lib nol_platform_fake)
+  nol_test_executable(platform_unit_tests unit/platform nol_platform_fake)
 endif()
 if(TARGET nol_launcher_lib AND TARGET nol_platform_system AND TARGET nol_hold_mutex)
   nol_test_executable(platform_tests platform nol_launcher_lib nol_platform_system nol_platform_regfile)
@@ -124,12 +125,6 @@ endif()
 # Component in the cross builds) against the same PNG and JPEG data.
 if(TARGET nol_forms)
   nol_test_executable(picture_tests unit/pictures nol_forms)
-endif()
-
-# additional_tests: the presentations window (TFormAdditional) on the headless
-# widgetset and the fake platform.
-if(TARGET nol_launcher_core AND TARGET nol_forms_headless AND TARGET nol_platform_fake)
-  nol_test_executable(additional_tests unit/additional nol_launcher_core nol_forms_headless nol_platform_fake)
 endif()
 
 # Windows: the laid-out CD, and the launcher end to end under Wine (cross builds).
