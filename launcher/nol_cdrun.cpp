@@ -31,10 +31,11 @@ startup::TStartupUI StartupUI(forms::IWidgetset& widgetset) {
   return ui;
 }
 
-// The framework's modules in their fixed order, then the main window's own.
+// The framework's modules in their fixed order (steps 1 to 13), then the main
+// window's own.
 startup::TModuleTable LauncherModules() {
   startup::TModuleTable modules = FrameworkModules();
-  modules.push_back(NolCdrunCoreModule());
+  modules.push_back(NolCdrunCoreModule());  // 14: the main window's module, no steps of its own
   return modules;
 }
 

@@ -1,41 +1,64 @@
-# The layers above the runtime register their test executables here, each only
-# when its libraries exist.
+# The layers above the runtime: one unit-test executable per module folder, then
+# each layer's tests against the real system and end to end.
 
-if(TARGET nol_preferences AND TARGET nol_exceptions AND TARGET nol_platform_fake)
-  nol_test_executable(framework_tests unit/framework nol_log nol_exceptions nol_preferences nol_platform_fake nol_startup nol_rtl)
-endif()
+nol_test_executable(framework_tests
+  SOURCES unit/framework/qor7420_core_exception_test.cpp unit/framework/qor7420_intf_log_test.cpp
+          unit/framework/qor7420_intf_pref_test.cpp unit/framework/qor7420_pref_core_test.cpp
+  LIBS nol_log nol_exceptions nol_preferences nol_platform_fake nol_startup nol_rtl)
 
-if(TARGET nol_framework AND TARGET nol_platform_fake)
-  nol_test_executable(startup_tests unit/startup nol_framework nol_platform_fake)
-endif()
+nol_test_executable(startup_tests
+  SOURCES unit/startup/framework_startup_test.cpp unit/startup/module_runner_test.cpp
+  LIBS nol_framework nol_platform_fake)
 
-if(TARGET nol_forms AND TARGET nol_forms_headless AND TARGET nol_platform_fake)
-  nol_test_executable(forms_tests unit/forms nol_forms nol_forms_headless nol_platform_fake)
-endif()
+nol_test_executable(forms_tests
+  SOURCES unit/forms/controls_test.cpp unit/forms/first_paint_test.cpp unit/forms/form_policy_test.cpp
+          unit/forms/message_box_test.cpp unit/forms/picture_test.cpp
+  LIBS nol_forms nol_forms_headless nol_platform_fake)
 
-if(TARGET nol_crypt AND TARGET nol_platform_fake)
-  set(crypt_test_libs nol_crypt nol_startup nol_platform_fake nol_gcrypt)
-  if(TARGET nol_platform_system)
-    list(APPEND crypt_test_libs nol_platform_system)
-  endif()
-  nol_test_executable(crypt_tests unit/crypt ${crypt_test_libs})
-  if(TARGET crypt_tests AND TARGET nol_platform_system)
-    target_compile_definitions(crypt_tests PRIVATE NOL_CRYPT_SYSTEM_PLATFORM)
-  endif()
-endif()
+# crypt_tests: the crypter on the fake platform, and its files on the real one.
+nol_test_executable(crypt_tests
+  SOURCES unit/crypt/crypt_cipher_test.cpp unit/crypt/crypt_file_test.cpp unit/crypt/crypt_registry_test.cpp
+          unit/crypt/crypt_stream_test.cpp unit/crypt/crypt_system_file_test.cpp
+  LIBS nol_crypt nol_startup nol_platform_fake nol_gcrypt nol_platform_system)
 
-if(TARGET nol_console AND TARGET nol_platform_fake)
-  nol_test_executable(console_tests unit/console nol_console nol_preferences nol_platform_fake nol_startup nol_rtl)
-endif()
+nol_test_executable(console_tests
+  SOURCES unit/console/nol_console_files_test.cpp unit/console/nol_console_log_test.cpp
+          unit/console/nol_console_params_test.cpp unit/console/nol_console_run_test.cpp
+  LIBS nol_console nol_preferences nol_platform_fake nol_startup nol_rtl)
 
-# launcher_tests: the main window on the headless widgetset and the fake platform.
-if(TARGET nol_launcher_core AND TARGET nol_forms_headless AND TARGET nol_platform_fake)
-  nol_test_executable(launcher_tests unit/launcher nol_launcher_core nol_forms_headless nol_platform_fake)
+# launcher_tests: the main window, the presentations window, the registry functions
+# and the process runner on the headless widgetset and the fake platform.
+nol_test_executable(launcher_tests
+  SOURCES unit/launcher/form_additional_test.cpp unit/launcher/main_form_actions_test.cpp
+          unit/launcher/main_form_layout_test.cpp unit/launcher/nol_lib_test.cpp
+          unit/launcher/run_process_test.cpp unit/launcher/update_folder_test.cpp
+  LIBS nol_launcher_core nol_forms_headless nol_platform_fake)
+
+# picture_tests: the build's picture decoder (libpng/libjpeg, or the Windows Imaging
+# Component in the cross builds) against the same PNG and JPEG data.
+nol_test_executable(picture_tests SOURCES unit/pictures/picture_decoders_test.cpp LIBS nol_forms)
+
+# Platform layer: the command line, the profile reader and the file stream against
+# the fakes; the real backend (natively, or under Wine in the cross builds) with the
+# helper programs it starts.
+nol_test_executable(platform_unit_tests
+  SOURCES unit/platform/command_line_test.cpp unit/platform/file_stream_test.cpp unit/platform/profile_test.cpp
+  LIBS nol_platform_fake)
+nol_test_executable(platform_tests
+  SOURCES platform/files_test.cpp platform/mutex_test.cpp platform/posix_copy_test.cpp
+          platform/posix_locale_test.cpp platform/posix_process_test.cpp platform/process_test.cpp
+          platform/profile_test.cpp platform/reg_file_test.cpp platform/registry_test.cpp
+          platform/shell_apartment_test.cpp platform/shell_test.cpp platform/system_services_test.cpp
+          platform/wine_export_test.cpp
+  LIBS nol_launcher_lib nol_platform_system nol_platform_regfile)
+add_dependencies(platform_tests nol_hold_mutex nol_record_args)
+if(WIN32)
+  add_dependencies(platform_tests nol_record_args_gui)
 endif()
 
 # launcher_e2e: the GTK launcher on a private Xvfb against a copy of the demo CD
 # (tests/e2e/launcher_e2e.py), one ctest entry per case.
-if(TARGET nol_cdrun AND TARGET nol_hold_mutex AND NOL_GTK_E2E AND NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
+if(NOL_GTK_E2E AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
   foreach(case
       Layout.test_installed_layout_with_background
@@ -63,7 +86,7 @@ endif()
 # prefix holds its desktop is not made. Only the setup fixture and the tests under
 # the display lock start programs there; tools/wine-run starts each only once the
 # desktop of any other display has ended.
-if(CMAKE_CROSSCOMPILING AND TARGET nol_forms_win32)
+if(WIN32 AND CMAKE_CROSSCOMPILING)
   set(NOL_GUI_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-gui)
   add_test(NAME wine_gui_prefix_setup
            COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-run --prefix ${NOL_GUI_WINEPREFIX} --setup)
@@ -73,17 +96,19 @@ if(CMAKE_CROSSCOMPILING AND TARGET nol_forms_win32)
 endif()
 
 # win32_forms_tests: the Win32 widgetset itself (fonts, canvas, windows, input,
-# the loop, boxes with the program's own button texts).
+# the loop, boxes with the program's own button texts), and the launcher
+# executable's resources and imports, read from the built file.
 # Under Wine every window needs a display: each case runs on a private Xvfb, under
 # the display lock of the end-to-end tests; listing the cases needs none.
-if(TARGET nol_forms_win32)
+if(WIN32)
   set(nol_saved_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   if(CMAKE_CROSSCOMPILING)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/e2e_wine/wine_gui_test
         ${PROJECT_SOURCE_DIR}/tools/wine-run ${NOL_GUI_WINEPREFIX} ${NOL_WINEPREFIX})
   endif()
-  file(GLOB win32_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/win32/*.cpp)
-  add_executable(win32_forms_tests ${win32_test_sources})
+  add_executable(win32_forms_tests
+    unit/win32/cdrun_resources_test.cpp unit/win32/win32_box_test.cpp unit/win32/win32_gdi_test.cpp
+    unit/win32/win32_window_test.cpp)
   target_link_libraries(win32_forms_tests PRIVATE nol_forms_win32 GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(win32_forms_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   nol_target(win32_forms_tests)
@@ -93,47 +118,14 @@ if(TARGET nol_forms_win32)
   endif()
   gtest_discover_tests(win32_forms_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${win32_test_props})
   set(CMAKE_CROSSCOMPILING_EMULATOR "${nol_saved_emulator}")
-  # The launcher executable's resources and imports, read from the built file.
-  if(TARGET nol_cdrun AND TARGET win32_forms_tests)
-    add_dependencies(win32_forms_tests nol_cdrun)
-    set(nol_cdrun_exe "$<TARGET_FILE:nol_cdrun>")
-    if(CMAKE_CROSSCOMPILING)
-      set(nol_cdrun_exe "Z:$<TARGET_FILE:nol_cdrun>")  # Wine's drive for the root
-    endif()
-    target_compile_definitions(win32_forms_tests PRIVATE "NOL_CDRUN_EXE=\"${nol_cdrun_exe}\"")
+  add_dependencies(win32_forms_tests nol_cdrun)
+  set(nol_cdrun_exe "$<TARGET_FILE:nol_cdrun>")
+  if(CMAKE_CROSSCOMPILING)
+    set(nol_cdrun_exe "Z:$<TARGET_FILE:nol_cdrun>")  # Wine's drive for the root
   endif()
-endif()
+  target_compile_definitions(win32_forms_tests PRIVATE "NOL_CDRUN_EXE=\"${nol_cdrun_exe}\"")
 
-# Platform layer: the launcher's registry and process functions and the file stream
-# against the fakes; the real backend (natively, or under Wine in the cross builds)
-# with the helper programs it starts.
-if(TARGET nol_launcher_lib AND TARGET nol_platform_fake)
-  nol_test_executable(platform_unit_tests unit/platform nol_launcher_lib nol_platform_fake)
-endif()
-if(TARGET nol_launcher_lib AND TARGET nol_platform_system AND TARGET nol_hold_mutex)
-  nol_test_executable(platform_tests platform nol_launcher_lib nol_platform_system nol_platform_regfile)
-  if(TARGET platform_tests)
-    add_dependencies(platform_tests nol_hold_mutex nol_record_args)
-    if(TARGET nol_record_args_gui)
-      add_dependencies(platform_tests nol_record_args_gui)
-    endif()
-  endif()
-endif()
-
-# picture_tests: the build's picture decoder (libpng/libjpeg, or the Windows Imaging
-# Component in the cross builds) against the same PNG and JPEG data.
-if(TARGET nol_forms)
-  nol_test_executable(picture_tests unit/pictures nol_forms)
-endif()
-
-# additional_tests: the presentations window (TFormAdditional) on the headless
-# widgetset and the fake platform.
-if(TARGET nol_launcher_core AND TARGET nol_forms_headless AND TARGET nol_platform_fake)
-  nol_test_executable(additional_tests unit/additional nol_launcher_core nol_forms_headless nol_platform_fake)
-endif()
-
-# Windows: the laid-out CD, and the launcher end to end under Wine (cross builds).
-if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e_wine/CMakeLists.txt)
+  # The laid-out CD, and the launcher end to end under Wine (cross builds).
   add_subdirectory(e2e_wine)
 endif()
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <typeinfo>
 
-#include "framework/crypt/qor7420_crypt_blowfish.h"
+#include "framework/crypt/blowfish.h"
 #include "platform/file_stream.h"
 #include "platform/platform.h"
 

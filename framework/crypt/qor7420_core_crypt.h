@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/crypt/qor7420_crypt_cipher.h"
+#include "framework/crypt/cipher.h"
 #include "framework/crypt/qor7420_intf_crypt.h"
 
 namespace qor::platform {

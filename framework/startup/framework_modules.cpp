@@ -18,24 +18,27 @@
 
 namespace qor {
 
+// Start-up runs the table from the top, shut-down from the bottom. The numbers are
+// the framework's start-up steps; the runtime's locale and the socket library
+// belong to the layers below and run where they stand.
 startup::TModuleTable FrameworkModules(const TFrameworkOptions& options) {
   startup::TModuleTable table{
-      RuntimeLocaleModule(),       // the runtime's own: defaults from the user's locale
-      IntfPrefModule(),            // 1
-      IntfExceptionModule(),       // 2
-      LogModule(),                 // 3
-      CoreExceptionModule(),       // 4
-      IntfCryptModule(),           // 5
-      CoreCryptModule(),           // 6
-      PrefCoreModule(),            // 7
-      LocaleDefaultsModule(),      // 8
-      FixedFormatSettingsModule(),  // 9
-      SocketLibraryModule(),       // the socket library, between 9 and 10
+      RuntimeLocaleModule(),        // runtime: default format settings from the user's locale
+      IntfPrefModule(),             // 1: fills the preferences' format settings
+      IntfExceptionModule(),        // 2: empties the exception-handler slot
+      LogModule(),                  // 3: nothing; the logger comes with the first GetLogger
+      CoreExceptionModule(),        // 4: creates the exception handler
+      IntfCryptModule(),            // 5: nothing; CryptEngine stays empty
+      CoreCryptModule(),            // 6: creates the crypter registry, registers Blowfish
+      PrefCoreModule(),             // 7: creates the preference manager
+      LocaleDefaultsModule(),       // 8: overrides five default format settings
+      FixedFormatSettingsModule(),  // 9: fills FixedFormatSettings
+      SocketLibraryModule(),        // socket library: starts it; a failure stops start-up
   };
-  if (options.OfflineModeCheck) table.push_back(OfflineModeModule());  // 10
-  table.push_back(BrokerUrlModule());        // 11
-  table.push_back(ConsoleModule());          // 12
-  table.push_back(ProgramFileDateModule());  // 13
+  if (options.OfflineModeCheck) table.push_back(OfflineModeModule());  // 10: offers to leave offline mode
+  table.push_back(BrokerUrlModule());        // 11: registers the broker URL's preference type
+  table.push_back(ConsoleModule());          // 12: creates the ConsoleApp instance
+  table.push_back(ProgramFileDateModule());  // 13: records the program file's date
   return table;
 }
 

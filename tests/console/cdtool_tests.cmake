@@ -33,14 +33,12 @@ foreach(case ${cdtool_cases})
 endforeach()
 
 # The framework's console base with actions that raise what the runtime does not.
-if(TARGET nol_console_probe)
-  set(probe_test_args ${cdtool_test_args})
-  list(TRANSFORM probe_test_args REPLACE "^\\$<TARGET_FILE:nol_cdtool>$" "$<TARGET_FILE:nol_console_probe>")
-  add_test(NAME console.unhandled_exception
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cdtool_test.py ${probe_test_args}
-                   --work ${CMAKE_CURRENT_BINARY_DIR}/cdtool_test/unhandled_exception unhandled_exception)
-  set_tests_properties(console.unhandled_exception PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 125)
-  if(CMAKE_CROSSCOMPILING)
-    set_tests_properties(console.unhandled_exception PROPERTIES FIXTURES_REQUIRED wine_prefix)
-  endif()
+set(probe_test_args ${cdtool_test_args})
+list(TRANSFORM probe_test_args REPLACE "^\\$<TARGET_FILE:nol_cdtool>$" "$<TARGET_FILE:nol_console_probe>")
+add_test(NAME console.unhandled_exception
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cdtool_test.py ${probe_test_args}
+                 --work ${CMAKE_CURRENT_BINARY_DIR}/cdtool_test/unhandled_exception unhandled_exception)
+set_tests_properties(console.unhandled_exception PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 125)
+if(CMAKE_CROSSCOMPILING)
+  set_tests_properties(console.unhandled_exception PROPERTIES FIXTURES_REQUIRED wine_prefix)
 endif()

@@ -1,6 +1,5 @@
 // The file forms on the real file system of the build's platform (POSIX natively,
 // Win32 under Wine): the same bytes everywhere, and the replacement by rename.
-#ifdef NOL_CRYPT_SYSTEM_PLATFORM
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -216,4 +215,3 @@ TEST_F(CrypterSystemFiles, WritableDestinationInALockedFolderIsRewrittenInPlace)
 
 }  // namespace
 }  // namespace qor
-#endif

@@ -3,8 +3,6 @@
 // resource, the GUI subsystem, and no DLL of ours among its imports.
 #include <gtest/gtest.h>
 
-#ifdef NOL_CDRUN_EXE
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -134,5 +132,3 @@ TEST_F(CdrunResources, ReinstallQuestionIsInTheStringTable) {
 }
 
 }  // namespace
-
-#endif  // NOL_CDRUN_EXE

@@ -1,6 +1,6 @@
 #pragma once
 // Blowfish from libgcrypt, in the crypter's chaining.
-#include "framework/crypt/qor7420_crypt_cipher.h"
+#include "framework/crypt/cipher.h"
 
 namespace qor {
 

@@ -1,4 +1,4 @@
-#include "framework/console/nol_console_log.h"
+#include "framework/console/console_writer.h"
 
 #include <string>
 

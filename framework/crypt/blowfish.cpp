@@ -1,4 +1,4 @@
-#include "framework/crypt/qor7420_crypt_blowfish.h"
+#include "framework/crypt/blowfish.h"
 
 #include <gcrypt.h>
 

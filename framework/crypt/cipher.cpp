@@ -1,4 +1,4 @@
-#include "framework/crypt/qor7420_crypt_cipher.h"
+#include "framework/crypt/cipher.h"
 
 #include <cstring>
 
