@@ -42,10 +42,11 @@ nol_test_executable(picture_tests SOURCES unit/pictures/picture_decoders_test.cp
 # the fakes; the real backend (natively, or under Wine in the cross builds) with the
 # helper programs it starts.
 nol_test_executable(platform_unit_tests
-  SOURCES unit/platform/command_line_test.cpp unit/platform/file_stream_test.cpp unit/platform/profile_test.cpp
+  SOURCES unit/platform/atomic_file_test.cpp unit/platform/command_line_test.cpp unit/platform/file_stream_test.cpp
+          unit/platform/profile_test.cpp unit/platform/unique_handle_test.cpp
   LIBS nol_platform_fake)
 nol_test_executable(platform_tests
-  SOURCES platform/files_test.cpp platform/mutex_test.cpp platform/posix_copy_test.cpp
+  SOURCES platform/files_test.cpp platform/mutex_test.cpp platform/posix_copy_test.cpp platform/posix_descriptors_test.cpp
           platform/posix_locale_test.cpp platform/posix_process_test.cpp platform/process_test.cpp
           platform/profile_test.cpp platform/reg_file_test.cpp platform/registry_test.cpp
           platform/shell_apartment_test.cpp platform/shell_test.cpp platform/system_services_test.cpp
@@ -108,7 +109,7 @@ if(WIN32)
   endif()
   add_executable(win32_forms_tests
     unit/win32/cdrun_resources_test.cpp unit/win32/win32_box_test.cpp unit/win32/win32_gdi_test.cpp
-    unit/win32/win32_window_test.cpp)
+    unit/win32/win32_scoped_test.cpp unit/win32/win32_window_test.cpp)
   target_link_libraries(win32_forms_tests PRIVATE nol_forms_win32 GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(win32_forms_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   nol_target(win32_forms_tests)
@@ -131,7 +132,7 @@ endif()
 
 # gtk_forms_tests: the GTK widgetset's loop, on a private Xvfb (xvfb-run picks a
 # free display number).
-if(TARGET nol_forms_gtk AND NOL_GTK_E2E)
+if(NOL_GTK_E2E AND NOT WIN32)
   find_program(NOL_XVFB_RUN xvfb-run REQUIRED)
   add_executable(gtk_forms_tests unit/gtk/gtk_widgetset_test.cpp)
   target_link_libraries(gtk_forms_tests PRIVATE nol_forms_gtk GTest::gtest GTest::gtest_main)

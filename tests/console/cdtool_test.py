@@ -2,7 +2,7 @@
 """Process-level tests of nol_cdtool: the real executable, natively or under Wine.
 
 usage: cdtool_test.py --tool EXE --work DIR --cd DEMO_CD [--wine-run SCRIPT --prefix DIR]
-                      [--decodes-pictures] [--cmake CMAKE --checksums-script SCRIPT] CASE
+                      [--cmake CMAKE --checksums-script SCRIPT] CASE
 Each CASE runs in a fresh DIR; exit 0 passes, 125 skips (a 32-bit program where
 this machine cannot run one), anything else fails.
 """
@@ -255,7 +255,7 @@ def case_done_when(t):
     check(rc == 0 and t.read("a.back") == plain, "restored exactly", rc, out)
 
 
-def case_verify(t, cd_source, decodes):
+def case_verify(t, cd_source):
     t.config()
     shutil.copytree(cd_source, t.path("cd"))
     os.makedirs(t.path(os.path.join("cd", "upd")), exist_ok=True)
@@ -264,16 +264,14 @@ def case_verify(t, cd_source, decodes):
     check(b"The CD tree cd is complete" in t.read("tool.log"), "log", t.read("tool.log"))
     os.remove(t.path(os.path.join("cd", "pdf", "loranta.pdf")))
     t.write(os.path.join("cd", "img", "cd_2.jpg"), b"not a picture")
-    if decodes:
-        jpeg = t.read(os.path.join("cd", "img", "cd.jpg"))
-        t.write(os.path.join("cd", "img", "cd.jpg"), jpeg[:200])  # the signature alone
+    jpeg = t.read(os.path.join("cd", "img", "cd.jpg"))
+    t.write(os.path.join("cd", "img", "cd.jpg"), jpeg[:200])  # the signature alone
     os.remove(t.path("tool.log"))
     rc, out, _ = t.run("-verify", "cd", "-config", "tool.ini")
     check(rc == 1, "exit code", rc, out)
     log = t.read("tool.log")
-    problems = [b"Missing file: cd\\pdf\\loranta.pdf", b"Picture does not decode: cd\\img\\cd_2.jpg"]
-    if decodes:
-        problems.insert(0, b"Picture does not decode: cd\\img\\cd.jpg")
+    problems = [b"Picture does not decode: cd\\img\\cd.jpg", b"Missing file: cd\\pdf\\loranta.pdf",
+                b"Picture does not decode: cd\\img\\cd_2.jpg"]
     expected = b"".join(TIME + re.escape(p) + rb"\r\n" for p in problems)
     expected += TIME + rb"ECdToolError: \r\n%d problem\(s\) in the CD tree cd\r\n" % len(problems)
     check(re.fullmatch(expected, log), "one line per problem", log)
@@ -568,7 +566,6 @@ def main():
     ap.add_argument("--cd", required=True)
     ap.add_argument("--wine-run")
     ap.add_argument("--prefix")
-    ap.add_argument("--decodes-pictures", action="store_true")
     ap.add_argument("--cmake")
     ap.add_argument("--checksums-script")
     ap.add_argument("case")
@@ -586,7 +583,7 @@ def main():
         return 2
     try:
         if opts.case == "verify":
-            case_verify(t, opts.cd, opts.decodes_pictures)
+            case_verify(t, opts.cd)
         elif opts.case == "checksums":
             case_checksums(t, opts)
         else:

@@ -17,10 +17,6 @@ set(cdtool_test_args
 if(CMAKE_CROSSCOMPILING)
   list(APPEND cdtool_test_args --wine-run ${PROJECT_SOURCE_DIR}/tools/wine-run --prefix ${NOL_WINEPREFIX})
 endif()
-get_target_property(cdtool_forms_definitions nol_forms INTERFACE_COMPILE_DEFINITIONS)
-if("NOL_FORMS_DECODES_PICTURES=1" IN_LIST cdtool_forms_definitions)
-  list(APPEND cdtool_test_args --decodes-pictures)
-endif()
 
 foreach(case ${cdtool_cases})
   add_test(NAME cdtool.${case}

@@ -33,23 +33,10 @@ constexpr std::array<TCdEntry, 7> kCdFiles = {{
 // The update folder that Launch / Update hands to the installed program.
 constexpr rtl::StringView kUpdateFolder = u"upd";
 
-#if !NOL_FORMS_DECODES_PICTURES
-// This build has no picture decoder: a JPEG is recognised by its signature only.
-bool PictureDecodes(rtl::StringView path) {
-  try {
-    platform::TFileStream stream(path, platform::TFileStreamMode::OpenRead);
-    std::uint8_t head[3] = {};
-    return stream.Read(head, 3) == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
-  } catch (const rtl::Exception&) {
-    return false;
-  }
-}
-#else
 bool PictureDecodes(rtl::StringView path) {
   forms::TPicture picture;
   return picture.LoadFromFile(path);
 }
-#endif
 
 }  // namespace
 

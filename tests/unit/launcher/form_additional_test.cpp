@@ -108,10 +108,8 @@ TEST_F(FormAdditionalTest, WindowAndLayoutAsDesigned) {
 
   EXPECT_EQ(f.imgBackground->BoundsRect(), forms::Bounds(1, 0, 600, 400));
   EXPECT_TRUE(f.imgBackground->AutoSize());
-#if NOL_FORMS_DECODES_PICTURES
   EXPECT_EQ(f.imgBackground->Picture().Width(), 600);
   EXPECT_EQ(f.imgBackground->Picture().Height(), 400);
-#endif
 
   struct TLabelRow {
     forms::TLabel* Label;
