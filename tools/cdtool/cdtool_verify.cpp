@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "forms/picture.h"
-#include "platform/file_stream.h"
 #include "platform/platform.h"
 #include "rtl/format.h"
 #include "tools/cdtool/cdtool_checksums.h"
