@@ -358,7 +358,8 @@ void TForm::FocusEntry(int index) {
 
 bool TForm::RunEntryAction(int index) {
   if (!FEntries.Available(index)) return false;
-  // The same path as a click released over the control: no control stays pressed.
+  // As before a click's handler: no control stays pressed.
+  if (FPressed) FPressed->Invalidate();
   FPressed = nullptr;
   FEntries.Entry(index).Controls.front()->Click();
   return true;

@@ -2,6 +2,7 @@
 // focus and run an entry, and the focus cue that stays hidden until the first key.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms_fixture.h"
@@ -21,16 +22,12 @@ class FocusRingTest : public FormsTest {
     Form.AddEntry({&Form.Button()}, u"Button");
     Form.AddEntry({&Form.Picture(), &Form.Caption1()});
     Form.AddEntry({&Form.Hidden()}, u"Hidden");
-    Form.Picture().OnClick = [this](TObject* sender) { Runs.push_back(Which(sender, u"picture")); };
-    Form.Caption1().OnClick = [this](TObject* sender) { Runs.push_back(Which(sender, u"caption")); };
-    Form.Button().OnClick = [this](TObject* sender) { Runs.push_back(Which(sender, u"button")); };
-    Form.Hidden().OnClick = [this](TObject* sender) { Runs.push_back(Which(sender, u"hidden")); };
+    // Each handler records itself and its sender.
+    Form.Picture().OnClick = [this](TObject* sender) { Runs.emplace_back("picture", sender); };
+    Form.Caption1().OnClick = [this](TObject* sender) { Runs.emplace_back("caption", sender); };
+    Form.Button().OnClick = [this](TObject* sender) { Runs.emplace_back("button", sender); };
+    Form.Hidden().OnClick = [this](TObject* sender) { Runs.emplace_back("hidden", sender); };
     Form.Show();
-  }
-  std::u16string Which(TObject* sender, std::u16string handler) {
-    // The sender is the entry's first control, as for a click on it.
-    if (auto* c = dynamic_cast<TControl*>(sender)) handler += u":" + std::u16string(c->Name());
-    return handler;
   }
   THeadlessWindow& W() { return Win(Form); }
   // The name of the focused entry after each key.
@@ -51,7 +48,7 @@ class FocusRingTest : public FormsTest {
   }
 
   TTestForm& Form;
-  std::vector<std::u16string> Runs;
+  std::vector<std::pair<std::string, TObject*>> Runs;
 };
 
 TEST_F(FocusRingTest, EntriesAreKeptTopToBottomAndNamedByTheirCaption) {
@@ -107,10 +104,13 @@ TEST_F(FocusRingTest, EnterAndSpaceRunTheFocusedEntrysClickHandler) {
   // With Alt (the system menu) or Ctrl, no.
   Ws.PressKey(W(), VK_SPACE, ssAlt);
   Ws.PressKey(W(), VK_RETURN, ssCtrl);
-  EXPECT_EQ(Runs, (std::vector<std::u16string>{u"picture:imgPicture", u"picture:imgPicture", u"button:btnFlat"}));
+  // The sender is the entry's first control, as for a click on it.
+  using TRun = std::pair<std::string, TObject*>;
+  EXPECT_EQ(Runs, (std::vector<TRun>{{"picture", &Form.Picture()}, {"picture", &Form.Picture()},
+                                     {"button", &Form.Button()}}));
   // The same handler a click on the entry's first control runs.
   Ws.Click(W(), TPoint{105, 105});
-  EXPECT_EQ(Runs.back(), u"picture:imgPicture");
+  EXPECT_EQ(Runs.back(), TRun("picture", &Form.Picture()));
 }
 
 TEST_F(FocusRingTest, AHandlerRunByAKeyThrowsIntoTheDefaultErrorBox) {
