@@ -266,6 +266,12 @@ void TForm::Paint(ICanvas& canvas, const TRect& dirty) {
 
 void TForm::HandlePaint(ICanvas& canvas, const TRect& dirty) {
   Paint(canvas, dirty);
+  // Over everything, as the platform's own focus cue is.
+  const int focused = FEntries.Focused();
+  if (FFocusCueShown && FEntries.Available(focused)) {
+    const TRect area = FEntries.Area(focused).Intersect(ClientRect());
+    if (!area.Intersect(dirty).Empty()) canvas.DrawFocusRect(area);
+  }
   if (dirty.Intersect(ClientRect()) == ClientRect()) FApplication.FormPainted(*this);
 }
 
@@ -306,6 +312,7 @@ void TForm::HandleInput(const TInputEvent& event) {
     case TInputKind::KeyDown: {
       TKey key = event.Key;
       if (OnKeyDown) OnKeyDown(this, key, event.Shift);
+      if (key != 0) HandleFocusKey(key, event.Shift);
       break;
     }
     case TInputKind::KeyUp: {
@@ -317,6 +324,45 @@ void TForm::HandleInput(const TInputEvent& event) {
       Close();
       break;
   }
+}
+
+// ---- keyboard access
+
+void TForm::AddEntry(std::initializer_list<TControl*> controls, rtl::StringView name) {
+  FEntries.Add(TFocusEntry{std::vector<TControl*>(controls), rtl::String(name)});
+}
+
+void TForm::HandleFocusKey(TKey key, TShiftState shift) {
+  if (FEntries.Count() == 0) return;
+  if (!FFocusCueShown) {
+    FFocusCueShown = true;
+    Invalidate();
+  }
+  // Alt and Ctrl combinations belong to the system (Alt+Space, Alt+F4) or to nobody.
+  if (shift.Contains(ssAlt) || shift.Contains(ssCtrl)) return;
+  switch (key) {
+    case VK_TAB: FocusEntry(FEntries.Neighbour(!shift.Contains(ssShift))); break;
+    case VK_DOWN: FocusEntry(FEntries.Neighbour(true)); break;
+    case VK_UP: FocusEntry(FEntries.Neighbour(false)); break;
+    case VK_RETURN:
+    case VK_SPACE: RunEntryAction(FEntries.Focused()); break;
+    default: break;
+  }
+}
+
+void TForm::FocusEntry(int index) {
+  if (index == TFocusRing::kNone || index == FEntries.Focused()) return;
+  FEntries.SetFocused(index);
+  Invalidate();
+}
+
+bool TForm::RunEntryAction(int index) {
+  if (!FEntries.Available(index)) return false;
+  // As before a click's handler: no control stays pressed.
+  if (FPressed) FPressed->Invalidate();
+  FPressed = nullptr;
+  FEntries.Entry(index).Controls.front()->Click();
+  return true;
 }
 
 void TForm::UpdateHot() {

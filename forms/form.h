@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/controls.h"
+#include "forms/focus_ring.h"
 #include "forms/layout.h"
 #include "forms/widgetset.h"
 #include "rtl/exceptions.h"
@@ -115,6 +116,14 @@ class TForm : public TObject {
   TControl* PressedControl() const { return FPressed; }
   std::optional<TPoint> PointerPos() const { return FPointer; }
 
+  // Keyboard access: the entries of the focus ring (see TFocusRing). Tab and Down
+  // move to the next available entry, Shift+Tab and Up to the previous one,
+  // wrapping; Enter and Space run the focused entry's action. The focus cue shows
+  // from the window's first key on.
+  void AddEntry(std::initializer_list<TControl*> controls, rtl::StringView name = {});
+  const TFocusRing& Entries() const { return FEntries; }
+  bool FocusCueShown() const { return FFocusCueShown; }
+
   TNotifyEvent OnShow;
   TCloseEvent OnClose;
   TKeyEvent OnKeyDown;
@@ -147,6 +156,12 @@ class TForm : public TObject {
   void DoClose();
   void HandleInput(const TInputEvent& event);
   void HandlePaint(ICanvas& canvas, const TRect& dirty);
+  // Keys left over by OnKeyDown: focus moves and the focused entry's action.
+  void HandleFocusKey(TKey key, TShiftState shift);
+  void FocusEntry(int index);
+  // Runs the entry's action as a click on its first control does (inside an
+  // event's trampoline); false when the entry is not available.
+  bool RunEntryAction(int index);
   // Recomputes hover and cursor from the pointer position.
   void UpdateHot();
   // After a modal box: pressed state cleared, hover and cursor from the pointer now.
@@ -171,6 +186,8 @@ class TForm : public TObject {
   TControl* FHot = nullptr;
   TControl* FPressed = nullptr;
   std::optional<TPoint> FPointer;
+  TFocusRing FEntries;
+  bool FFocusCueShown = false;
   TCursor FWindowCursor = crDefault;
   std::unique_ptr<TEvents> FEvents;
   std::unique_ptr<INativeWindow> FHandle;

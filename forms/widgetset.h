@@ -37,6 +37,9 @@ class ICanvas {
                         unsigned flags) = 0;
   // The frame of a flat button; bfUp is the frame of a normal (not flat) button.
   virtual void DrawButtonFrame(const TRect& rect, TButtonFrame state) = 0;
+  // The keyboard focus cue around rect, in the platform's style (a dotted
+  // rectangle that inverts every other pixel of the rectangle's edge).
+  virtual void DrawFocusRect(const TRect& rect) = 0;
 };
 
 enum class TInputKind { PointerMove, PointerDown, PointerUp, PointerLeave, KeyDown, KeyUp, CloseRequested };

@@ -73,6 +73,10 @@ TFormAdditional::TFormAdditional(forms::TForm& owner) : forms::TForm(owner) {
   btnPharm->OnClick = [this](forms::TObject* sender) { btnPharmClick(sender); };
   btnNereval->OnClick = [this](forms::TObject* sender) { btnNerevalClick(sender); };
   btnLoranta->OnClick = [this](forms::TObject* sender) { btnLorantaClick(sender); };
+  // The bands for the keyboard: each button with the caption drawn inside it.
+  AddEntry({btnPharm, lblNereval});
+  AddEntry({btnNereval, lblPharm});
+  AddEntry({btnLoranta, lblLoranta});
   OnClose = [this](forms::TObject* sender, forms::TCloseAction& action) { FormClose(sender, action); };
   OnKeyUp = [this](forms::TObject* sender, forms::TKey& key, forms::TShiftState shift) {
     FormKeyUp(sender, key, shift);

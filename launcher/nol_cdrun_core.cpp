@@ -25,6 +25,8 @@ constexpr rtl::StringView kMainCaption = u"Квиллбокс «ЛОРАНТА»
 constexpr forms::TColor kCaptionColor = forms::RGB(1, 113, 54);
 constexpr rtl::StringView kReinstallCaption = u"Переустановка";
 constexpr rtl::StringView kBackgroundFile = u"..\\img\\cd.jpg";
+constexpr rtl::StringView kBrochureEntryName = u"Брошюра";
+constexpr rtl::StringView kAdditionalEntryName = u"Презентационные материалы";
 
 constexpr rtl::StringView kInstallLocation = u"InstallLocation";
 constexpr rtl::StringView kBrochureDocument = u"..\\pdf\\loranta.pdf";
@@ -115,6 +117,14 @@ TMainForm::TMainForm(forms::TApplication& application) : forms::TForm(applicatio
   imgAdditional = &Control<forms::TImage>(u"imgAdditional");
   // The one handler the layout binds; AfterConstruction binds the others.
   imgAdditional->OnClick = [this](forms::TObject* sender) { imgAdditionalClick(sender); };
+  // The menu entries for the keyboard: each is its picture and its caption; the
+  // two without a caption are named for what they open.
+  AddEntry({imgAdditional}, kAdditionalEntryName);
+  AddEntry({Image2}, kBrochureEntryName);
+  AddEntry({Image3, Label1});
+  AddEntry({Image4, Label2});
+  AddEntry({Image6, Label4});
+  AddEntry({Image5, Label3});
 }
 
 void TMainForm::AfterConstruction() {

@@ -70,6 +70,9 @@ if(NOL_GTK_E2E AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
       Actions.test_update_refused_while_the_product_runs
       Actions.test_update_refused_for_version_3
       Actions.test_update_starts_the_installed_program_and_closes
+      Keyboard.test_exit_by_tab_and_return
+      Keyboard.test_update_by_tab_and_space
+      Keyboard.test_first_tab_shows_the_cue_on_the_brochure
       StartUp.test_malformed_registry_file_ends_before_any_window
       StartUp.test_offline_question_answered_yes
       StartUp.test_offline_question_answered_no)

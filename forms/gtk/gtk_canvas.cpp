@@ -81,6 +81,28 @@ void TGtkCanvas::DrawButtonFrame(const TRect& r, TButtonFrame state) {
   }
 }
 
+void TGtkCanvas::DrawFocusRect(const TRect& r) {
+  if (r.Empty()) return;
+  // As the Win32 cue: every other pixel of the one-pixel edge inverted, on a
+  // checkerboard anchored at the client origin ((x + y) even).
+  cairo_save(FCr);
+  cairo_set_operator(FCr, CAIRO_OPERATOR_DIFFERENCE);
+  cairo_set_source_rgb(FCr, 1, 1, 1);
+  auto dot = [this](int x, int y) {
+    if (((x + y) & 1) == 0) cairo_rectangle(FCr, x, y, 1, 1);
+  };
+  for (int x = r.Left; x < r.Right; ++x) {
+    dot(x, r.Top);
+    if (r.Bottom - 1 > r.Top) dot(x, r.Bottom - 1);
+  }
+  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+    dot(r.Left, y);
+    if (r.Right - 1 > r.Left) dot(r.Right - 1, y);
+  }
+  cairo_fill(FCr);
+  cairo_restore(FCr);
+}
+
 void TGtkCanvas::Edge(const TRect& r, TColor topLeft, TColor bottomRight) {
   if (r.Empty()) return;
   cairo_set_line_width(FCr, 1);

@@ -17,6 +17,7 @@ class TGtkCanvas final : public ICanvas {
   void DrawPicture(const TPicture& picture, const TRect& source, const TRect& dest) override;
   void DrawText(const IFont& font, TColor color, const TRect& r, rtl::StringView text, unsigned flags) override;
   void DrawButtonFrame(const TRect& r, TButtonFrame state) override;
+  void DrawFocusRect(const TRect& r) override;
 
  private:
   // A one-pixel frame: top and left in one colour, bottom and right in the other.

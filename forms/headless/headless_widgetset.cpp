@@ -51,6 +51,12 @@ class TRecordingCanvas final : public ICanvas {
     op.FrameState = state;
     FOps.push_back(std::move(op));
   }
+  void DrawFocusRect(const TRect& rect) override {
+    TDrawOp op;
+    op.Kind = TDrawOp::opFocus;
+    op.Rect = rect;
+    FOps.push_back(std::move(op));
+  }
 
  private:
   std::vector<TDrawOp>& FOps;

@@ -13,9 +13,9 @@
 namespace qor::forms::headless {
 
 struct TDrawOp {
-  enum TKind { opFill, opPicture, opText, opFrame };
+  enum TKind { opFill, opPicture, opText, opFrame, opFocus };
   TKind Kind = opFill;
-  TRect Rect;          // destination
+  TRect Rect;          // destination; Focus: the rectangle of the cue
   TRect Source;        // Picture: the part of the picture drawn
   TColor Color;        // Fill, Text
   rtl::String Text;    // Text

@@ -162,4 +162,14 @@ void TWin32Canvas::DrawButtonFrame(const TRect& rect, TButtonFrame state) {
   }
 }
 
+void TWin32Canvas::DrawFocusRect(const TRect& rect) {
+  if (rect.Empty()) return;
+  RECT r = ToRECT(rect);
+  // The dotted pattern inverts through the DC's text and background colours:
+  // black and white invert exactly, whatever a label left selected.
+  SetTextColor(FDC, ColorRef(clBlack));
+  SetBkColor(FDC, ColorRef(clWhite));
+  ::DrawFocusRect(FDC, &r);
+}
+
 }  // namespace qor::forms::win32

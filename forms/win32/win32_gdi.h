@@ -61,6 +61,7 @@ class TWin32Canvas final : public ICanvas {
   void DrawPicture(const TPicture& picture, const TRect& source, const TRect& dest) override;
   void DrawText(const IFont& font, TColor color, const TRect& rect, rtl::StringView text, unsigned flags) override;
   void DrawButtonFrame(const TRect& rect, TButtonFrame state) override;
+  void DrawFocusRect(const TRect& rect) override;
 
  private:
   HDC FDC;

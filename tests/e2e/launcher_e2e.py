@@ -17,7 +17,7 @@ import sys
 import tempfile
 import unittest
 
-from x11_session import (CLIENT, TIMEOUT, X11Program, Xvfb, check_installed_layout,
+from x11_session import (CLIENT, TIMEOUT, X11Program, Xvfb, check_focus_cue, check_installed_layout,
                          check_not_installed_layout_without_background, grab, save_png, stop_process, wait_for)
 
 ARGS = None
@@ -109,6 +109,11 @@ class LauncherRun(X11Program):
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", "--window", window, key)
 
+    def keys(self, *keys):
+        """Keys typed into the main window, in order."""
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("key", "--window", self.window, *keys)
+
     def end(self):
         if self.process:
             stop_process(self.process)
@@ -176,19 +181,52 @@ class Actions(unittest.TestCase):
         self.information_box_while_open(launcher)
 
     def test_update_starts_the_installed_program_and_closes(self):
-        launcher = LauncherRun(self, version="5")
-        advert = os.path.join(launcher.install, "img", "qor_adv.jpg")
-        with open(advert, "wb") as f:
-            f.write(b"an older picture")
-        launcher.start()
-        launcher.click(720, 377)
+        update_starts_the_installed_program(self, lambda launcher: launcher.click(720, 377))
+
+
+def update_starts_the_installed_program(test, run):
+    """Launch / Update, run by run(launcher), starts the product in update mode with
+    the advertising picture copied, and the launcher ends with code 0."""
+    launcher = LauncherRun(test, version="5")
+    advert = os.path.join(launcher.install, "img", "qor_adv.jpg")
+    with open(advert, "wb") as f:
+        f.write(b"an older picture")
+    launcher.start()
+    run(launcher)
+    test.assertEqual(launcher.wait_exit(), 0)
+    record = launcher.read_record(launcher.stub_record)
+    test.assertEqual(record, [
+        "cwd=" + os.path.join(launcher.install, "bin"),
+        "arg=/update", "arg=/update_path", "arg=" + os.path.join(launcher.cd, "upd")])
+    with open(advert, "rb") as copied, open(os.path.join(launcher.cd, "img", "cd_2.jpg"), "rb") as source:
+        test.assertEqual(copied.read(), source.read())
+
+
+class Keyboard(unittest.TestCase):
+    """The same entries reached and run with the keyboard alone."""
+
+    def test_exit_by_tab_and_return(self):
+        launcher = LauncherRun(self).start()
+        # Brochure, Description, Launch / Update, Exit.
+        launcher.keys("Tab", "Tab", "Tab", "Tab", "Return")
         self.assertEqual(launcher.wait_exit(), 0)
-        record = launcher.read_record(launcher.stub_record)
-        self.assertEqual(record, [
-            "cwd=" + os.path.join(launcher.install, "bin"),
-            "arg=/update", "arg=/update_path", "arg=" + os.path.join(launcher.cd, "upd")])
-        with open(advert, "rb") as copied, open(os.path.join(launcher.cd, "img", "cd_2.jpg"), "rb") as source:
-            self.assertEqual(copied.read(), source.read())
+
+    def test_update_by_tab_and_space(self):
+        # Brochure, Description, Launch / Update.
+        update_starts_the_installed_program(self, lambda launcher: launcher.keys("Tab", "Tab", "Tab", "space"))
+
+    def test_first_tab_shows_the_cue_on_the_brochure(self):
+        launcher = LauncherRun(self).start()
+        before = launcher.screenshot("before-any-key")
+        check_installed_layout(self, before)
+        launcher.keys("Tab")
+
+        def changed():
+            shot = grab(launcher.window, launcher.env)
+            return shot if shot.client_bytes() != before.client_bytes() else None
+        after = wait_for(changed, "the focus cue")
+        launcher.screenshot("cue-on-brochure")
+        check_focus_cue(self, before, after, (693, 102, 693 + 116, 102 + 84))
 
 
 OFFLINE_MODE = ("[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\r\n"

@@ -199,3 +199,22 @@ def check_not_installed_layout_without_background(test, shot):
     # The brochure, Description and Exit pictures are drawn.
     for name in ("Image2", "Image3", "Image5"):
         test.assertFalse(shot.all_white(PICTURES[name]), name)
+
+
+def check_focus_cue(test, before, after, rect):
+    """The keyboard's focus cue around rect (left, top, right, bottom) and nothing
+    else changed: every other pixel of its one-pixel edge inverted, on the
+    checkerboard of even x + y (as the Win32 cue falls on a client area)."""
+    left, top, right, bottom = rect
+    edge = set()
+    for x in range(left, right):
+        edge.update({(x, top), (x, bottom - 1)})
+    for y in range(top, bottom):
+        edge.update({(left, y), (right - 1, y)})
+    changed = {(x, y) for y in range(CLIENT[1]) if before.client_row(y) != after.client_row(y)
+               for x in range(CLIENT[0]) if before.pixel(x, y) != after.pixel(x, y)}
+    test.assertTrue(changed, "no focus cue")
+    test.assertEqual(changed - edge, set(), "changed outside the cue's edge")
+    test.assertEqual(changed, {(x, y) for (x, y) in edge if (x + y) % 2 == 0})
+    for x, y in changed:
+        test.assertEqual(after.pixel(x, y), tuple(255 - c for c in before.pixel(x, y)), (x, y))

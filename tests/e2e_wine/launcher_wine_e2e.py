@@ -20,7 +20,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from x11_session import (CLIENT, TIMEOUT, X11Program, Xvfb, check_installed_layout,  # noqa: E402
+from x11_session import (CLIENT, TIMEOUT, X11Program, Xvfb, check_focus_cue, check_installed_layout,  # noqa: E402
                          check_launch_entry_hidden, check_not_installed_layout_without_background, grab,
                          save_png, wait_for)
 
@@ -162,6 +162,11 @@ class WineLauncher(X11Program):
         self.xdotool("windowfocus", "--sync", window)
         self.xdotool("key", key)
 
+    def keys(self, *keys):
+        """Keys typed into the main window, in order."""
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("key", *keys)
+
     def end(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
@@ -216,20 +221,7 @@ class Actions(unittest.TestCase):
         self.assertEqual(launcher.wait_exit(), 0)
 
     def test_update_starts_the_installed_program_and_closes(self):
-        launcher = WineLauncher(self, version="5")
-        advert = os.path.join(launcher.install, "img", "qor_adv.jpg")
-        with open(advert, "wb") as f:
-            f.write(b"an older picture")
-        launcher.start()
-        launcher.click(720, 377)  # the Launch / Update caption
-        self.assertEqual(launcher.wait_exit(), 0)
-        command_line, cwd = launcher.read_record(launcher.stub_record)
-        update_folder = windows_path(os.path.join(launcher.cd, "upd"))
-        self.assertTrue(command_line.endswith(' /update /update_path "%s"' % update_folder), command_line)
-        self.assertIn(windows_path(launcher.product).lower(), command_line.lower())
-        self.assertEqual(cwd.rstrip("\\").lower(), windows_path(os.path.join(launcher.install, "bin")).lower())
-        with open(advert, "rb") as copied, open(os.path.join(launcher.cd, "img", "cd_2.jpg"), "rb") as source:
-            self.assertEqual(copied.read(), source.read())
+        update_starts_the_installed_program(self, lambda launcher: launcher.click(720, 377))  # the caption
 
     def test_update_refused_while_the_product_runs(self):
         launcher = WineLauncher(self, version="5")
@@ -251,6 +243,52 @@ class Actions(unittest.TestCase):
         # Still there and still answering: Exit ends it.
         launcher.click(720, 520)
         self.assertEqual(launcher.wait_exit(), 0)
+
+
+def update_starts_the_installed_program(test, run):
+    """Launch / Update, run by run(launcher), starts the product in update mode with
+    the advertising picture copied, and the launcher ends with code 0."""
+    launcher = WineLauncher(test, version="5")
+    advert = os.path.join(launcher.install, "img", "qor_adv.jpg")
+    with open(advert, "wb") as f:
+        f.write(b"an older picture")
+    launcher.start()
+    run(launcher)
+    test.assertEqual(launcher.wait_exit(), 0)
+    command_line, cwd = launcher.read_record(launcher.stub_record)
+    update_folder = windows_path(os.path.join(launcher.cd, "upd"))
+    test.assertTrue(command_line.endswith(' /update /update_path "%s"' % update_folder), command_line)
+    test.assertIn(windows_path(launcher.product).lower(), command_line.lower())
+    test.assertEqual(cwd.rstrip("\\").lower(), windows_path(os.path.join(launcher.install, "bin")).lower())
+    with open(advert, "rb") as copied, open(os.path.join(launcher.cd, "img", "cd_2.jpg"), "rb") as source:
+        test.assertEqual(copied.read(), source.read())
+
+
+class Keyboard(unittest.TestCase):
+    """The same entries reached and run with the keyboard alone."""
+
+    def test_exit_by_tab_and_return(self):
+        launcher = WineLauncher(self).start()
+        # Brochure, Description, Launch / Update, Exit.
+        launcher.keys("Tab", "Tab", "Tab", "Tab", "Return")
+        self.assertEqual(launcher.wait_exit(), 0)
+
+    def test_update_by_tab_and_space(self):
+        # Brochure, Description, Launch / Update.
+        update_starts_the_installed_program(self, lambda launcher: launcher.keys("Tab", "Tab", "Tab", "space"))
+
+    def test_first_tab_shows_the_cue_on_the_brochure(self):
+        launcher = WineLauncher(self).start()
+        before = launcher.screenshot("wine-before-any-key")
+        check_installed_layout(self, before)
+        launcher.keys("Tab")
+
+        def changed():
+            shot = launcher.grab()
+            return shot if shot.client_bytes() != before.client_bytes() else None
+        after = wait_for(changed, "the focus cue")
+        launcher.screenshot("wine-cue-on-brochure")
+        check_focus_cue(self, before, after, (693, 102, 693 + 116, 102 + 84))
 
 
 def add_arguments(parser):

@@ -205,6 +205,42 @@ TEST_F(FormAdditionalTest, EachBandRunsTheActionOfItsCaption) {
   EXPECT_TRUE(Widgetset.Boxes().empty());
 }
 
+// The three bands form the window's own ring, top to bottom, named by the caption
+// in each; Enter and Space run the band's action, and Escape still closes.
+TEST_F(FormAdditionalTest, BandsFromTheKeyboard) {
+  TFormAdditional& f = Open();
+  headless::THeadlessWindow& w = WindowOf(f);
+  const forms::TFocusRing& ring = f.Entries();
+  ASSERT_EQ(ring.Count(), 3);
+  const std::vector<std::pair<rtl::StringView, forms::TSpeedButton*>> bands = {
+      {kC1, f.btnPharm}, {kC2, f.btnNereval}, {kC3, f.btnLoranta}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ring.Name(i), bands[static_cast<std::size_t>(i)].first) << i;
+    EXPECT_EQ(ring.Area(i), bands[static_cast<std::size_t>(i)].second->BoundsRect()) << i;
+  }
+
+  Widgetset.PressKey(w, forms::VK_TAB);  // C1: the slide show
+  Widgetset.PressKey(w, forms::VK_RETURN);
+  Widgetset.PressKey(w, forms::VK_TAB, forms::ssShift);  // round to C3: the video
+  Widgetset.PressKey(w, forms::VK_SPACE);
+  Widgetset.PressKey(w, forms::VK_UP);  // C2: the reader
+  Widgetset.PressKey(w, forms::VK_RETURN);
+  Widgetset.DrainPosted();
+  ASSERT_EQ(ShellCalls().size(), 2u);
+  EXPECT_EQ(ShellCalls()[0].File, u"..\\etc\\nereval.pps");
+  EXPECT_EQ(ShellCalls()[1].File, u"..\\etc\\pk_loranta.wmv");
+  ASSERT_EQ(ProcessCalls().size(), 1u);
+  EXPECT_EQ(ProcessCalls()[0].CommandLine, u"FoxitReader.exe ..\\etc\\Brevlo2010.pdf");
+  // The main window's focus is its own.
+  EXPECT_EQ(Main->Entries().Focused(), forms::TFocusRing::kNone);
+  EXPECT_FALSE(Main->FocusCueShown());
+
+  Widgetset.PressKey(w, forms::VK_ESCAPE);
+  Widgetset.DrainPosted();
+  EXPECT_EQ(Main->OwnedFormCount(), 0);
+  EXPECT_FALSE(App->Terminated());
+}
+
 TEST_F(FormAdditionalTest, FlatButtonsDrawOnlyUnderThePointer) {
   TFormAdditional& f = Open();
   headless::THeadlessWindow& w = WindowOf(f);

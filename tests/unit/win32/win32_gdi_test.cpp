@@ -215,3 +215,35 @@ TEST(Win32Canvas, DrawsTheWeightAndWidthItMeasures) {
 
 }  // namespace
 }  // namespace qor::forms::win32
+
+namespace qor::forms::win32 {
+namespace {
+
+// The focus cue inverts every other pixel of the rectangle's edge, on the
+// checkerboard of even x + y, whatever colour text was drawn in before; it stays
+// inside the dirty rectangle.
+TEST(Win32Canvas, FocusRectInvertsEveryOtherEdgePixel) {
+  auto ws = CreateWin32Widgetset();
+  TFontRef font = ws->CreateFont(TFontDesc{u"Tahoma", 16, true});
+  constexpr int kW = 40, kH = 30;
+  const TRect cue{4, 3, 30, 20};
+  TTestSurface s(kW, kH);
+  TScratchBitmap scratch;
+  {
+    TWin32Canvas canvas(s.DC, RECT{0, 0, 20, kH}, scratch);  // the right part is not dirty
+    canvas.FillRect(TRect{0, 0, kW, kH}, RGB(10, 200, 30));
+    canvas.DrawText(*font, RGB(1, 113, 54), TRect{0, 25, 40, 30}, u"x", 0);
+    canvas.DrawFocusRect(cue);
+  }
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool edge = (y == cue.Top || y == cue.Bottom - 1) ? x >= cue.Left && x < cue.Right
+                        : (x == cue.Left || x == cue.Right - 1) && y > cue.Top && y < cue.Bottom;
+      const bool inverted = edge && (x + y) % 2 == 0 && x < 20;
+      const std::uint32_t background = x < 20 ? 0x0AC81Eu : 0u;
+      EXPECT_EQ(s.At(x, y), inverted ? (~background & 0xFFFFFFu) : background) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace qor::forms::win32
