@@ -12,7 +12,7 @@ nol_test_executable(startup_tests
 
 nol_test_executable(forms_tests
   SOURCES unit/forms/controls_test.cpp unit/forms/first_paint_test.cpp unit/forms/form_policy_test.cpp
-          unit/forms/message_box_test.cpp unit/forms/picture_test.cpp
+          unit/forms/focus_ring_test.cpp unit/forms/message_box_test.cpp unit/forms/picture_test.cpp
   LIBS nol_forms nol_forms_headless nol_platform_fake)
 
 # crypt_tests: the crypter on the fake platform, and its files on the real one.
@@ -30,7 +30,7 @@ nol_test_executable(console_tests
 # and the process runner on the headless widgetset and the fake platform.
 nol_test_executable(launcher_tests
   SOURCES unit/launcher/form_additional_test.cpp unit/launcher/main_form_actions_test.cpp
-          unit/launcher/main_form_layout_test.cpp unit/launcher/nol_lib_test.cpp
+          unit/launcher/main_form_keys_test.cpp unit/launcher/main_form_layout_test.cpp unit/launcher/nol_lib_test.cpp
           unit/launcher/run_process_test.cpp unit/launcher/update_folder_test.cpp
   LIBS nol_launcher_core nol_forms_headless nol_platform_fake)
 
