@@ -28,16 +28,23 @@ void NTAPI OnThreadEvent(PVOID, DWORD reason, PVOID) {
   }
 }
 
+// The system's list of threads at one moment.
+struct TThreadSnapshot {
+  HANDLE Handle = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  ~TThreadSnapshot() {
+    if (Handle != INVALID_HANDLE_VALUE) CloseHandle(Handle);
+  }
+};
+
 // The other threads of this process, as the system lists them now.
 LONG OtherThreads() {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  const TThreadSnapshot snapshot;
+  if (snapshot.Handle == INVALID_HANDLE_VALUE) return 0;
   LONG count = 0;
   THREADENTRY32 entry{};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+  for (BOOL more = Thread32First(snapshot.Handle, &entry); more; more = Thread32Next(snapshot.Handle, &entry))
     if (entry.th32OwnerProcessID == GetCurrentProcessId() && entry.th32ThreadID != GetCurrentThreadId()) ++count;
-  CloseHandle(snapshot);
   return count;
 }
 
