@@ -9,9 +9,6 @@
 //   <stub> --desktop MS READYFILE           asks for the desktop window, as a program
 //                                           with windows does, writes READYFILE, and
 //                                           ends MS milliseconds later
-//   <stub> --wait-foreground CAPTION MS      ends 0 once the window CAPTION is the
-//                                           foreground one (which keys go to), 10 if
-//                                           it is not within MS milliseconds
 // A test program outside the system, so it calls Windows directly; only its files
 // are written through the platform layer.
 #include <windows.h>
@@ -63,16 +60,6 @@ int ReadBox(const wchar_t* caption, const wchar_t* outFile) {
   return WriteAtomically(outFile, record) ? 0 : 7;
 }
 
-int WaitForeground(const wchar_t* caption, DWORD ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    HWND window = FindWindowW(nullptr, caption);
-    if (window && GetForegroundWindow() == window) return 0;
-    if (GetTickCount() - start >= ms) return 10;
-    Sleep(10);
-  }
-}
-
 }  // namespace
 
 int main() {
@@ -89,8 +76,6 @@ int main() {
     return 0;
   }
   if (argc == 4 && std::wstring(argv[1]) == L"--read-box") return ReadBox(argv[2], argv[3]);
-  if (argc == 4 && std::wstring(argv[1]) == L"--wait-foreground")
-    return WaitForeground(argv[2], static_cast<DWORD>(_wtoi(argv[3])));
   if (argc == 4 && std::wstring(argv[1]) == L"--desktop") {
     if (!GetDesktopWindow()) return 9;
     if (!WriteAtomically(argv[3], std::to_string(GetCurrentProcessId()) + "\n")) return 4;

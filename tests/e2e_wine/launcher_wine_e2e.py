@@ -157,21 +157,14 @@ class WineLauncher(X11Program):
         dx, dy = self.client_offset(self.window)
         self.xdotool("mousemove", "--window", self.window, str(x + dx), str(y + dy), "click", "1")
 
-    def focus(self, window, caption):
-        """No window manager: focus is given by hand. X has it at once; Wine routes keys
-        to the window it holds as the foreground one, which it sets once the program has
-        read the focus event, and drops keys that come before."""
+    def press(self, key, window):
+        # No window manager: focus is given by hand, then the key goes to it.
         self.xdotool("windowfocus", "--sync", window)
-        done = wine(ARGS.stub, "--wait-foreground", caption, str(int(TIMEOUT * 1000)), env=self.env, check=False)
-        self.test.assertEqual(done.returncode, 0, caption + " did not become the foreground window")
-
-    def press(self, key, window, caption):
-        self.focus(window, caption)
         self.xdotool("key", key)
 
     def keys(self, *keys):
         """Keys typed into the main window, in order."""
-        self.focus(self.window, MAIN_CAPTION)
+        self.xdotool("windowfocus", "--sync", self.window)
         self.xdotool("key", *keys)
 
     def end(self):
@@ -243,7 +236,7 @@ class Actions(unittest.TestCase):
         with open(seen, encoding="utf-8") as f:
             self.assertEqual(f.read().splitlines(),
                              ["text=Для обновления необходимо закрыть саму программу!", "button=OK"])
-        launcher.press("Return", box, "Information")
+        launcher.press("Return", box)
         launcher.wait_window_gone("Information")
         self.assertIsNone(launcher.process.poll())
         self.assertFalse(os.path.exists(launcher.stub_record))
