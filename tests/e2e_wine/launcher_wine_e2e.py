@@ -76,7 +76,11 @@ def reg_clear(root, keys):
     reg("import", windows_path(path), "/reg:64")
     for key in keys:
         if key.startswith("HKLM"):
+            # Fails when the key is not there; what counts is that it is gone before
+            # the launcher reads it.
             wine("reg", "delete", key, "/reg:32", "/f", env=dict(os.environ, DISPLAY=""), check=False)
+            wait_for(lambda: wine("reg", "query", key, "/reg:32", env=dict(os.environ, DISPLAY=""),
+                                  check=False).returncode != 0, "the 32-bit view to lose " + key)
 
 
 class WineLauncher(X11Program):
