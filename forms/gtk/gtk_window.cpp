@@ -202,4 +202,6 @@ std::optional<TPoint> TGtkWindow::PointerPosition() const {
   return p;
 }
 
+void TGtkWindow::AccessibleFocusChanged(int) {}
+
 }  // namespace qor::forms::gtk

@@ -212,6 +212,8 @@ std::optional<TPoint> TWin32Window::PointerPosition() const {
   return TPoint{pt.x, pt.y};
 }
 
+void TWin32Window::AccessibleFocusChanged(int) {}
+
 // ---- messages
 
 LRESULT CALLBACK TWin32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

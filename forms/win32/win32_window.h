@@ -23,6 +23,7 @@ class TWin32Window final : public INativeWindow {
   void Invalidate(const TRect& rect) override;
   void SetCursor(TCursor cursor) override;
   std::optional<TPoint> PointerPosition() const override;
+  void AccessibleFocusChanged(int index) override;
 
   HWND Handle() const { return FHandle; }
 
