@@ -111,10 +111,11 @@ if(WIN32)
         ${PROJECT_SOURCE_DIR}/tools/wine-run ${NOL_GUI_WINEPREFIX} ${NOL_WINEPREFIX})
   endif()
   add_executable(win32_forms_tests
-    unit/win32/cdrun_resources_test.cpp unit/win32/win32_box_test.cpp unit/win32/win32_gdi_test.cpp
+    unit/win32/cdrun_resources_test.cpp unit/win32/win32_accessible_test.cpp unit/win32/win32_box_test.cpp unit/win32/win32_gdi_test.cpp
     unit/win32/win32_scoped_test.cpp unit/win32/win32_window_test.cpp
     ${nol_test_support_sources})
-  target_link_libraries(win32_forms_tests PRIVATE nol_forms_win32 GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(win32_forms_tests PRIVATE nol_forms_win32 oleacc oleaut32 ole32 uuid GTest::gtest GTest::gmock
+                                                  GTest::gtest_main)
   target_include_directories(win32_forms_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   nol_target(win32_forms_tests)
   set(win32_test_props TIMEOUT ${NOL_TEST_TIMEOUT} RESOURCE_LOCK display)

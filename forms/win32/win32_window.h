@@ -1,12 +1,15 @@
 #pragma once
 // One form's native window: a fixed-size top-level window (main) or an owned tool
 // window, painted double-buffered, its input handed to the model as plain events.
+#include <memory>
 #include <optional>
 
 #include "forms/widgetset.h"
 #include "forms/win32/win32_gdi.h"
 
 namespace qor::forms::win32 {
+
+class TAccessibleServer;
 
 class TWin32Window final : public INativeWindow {
  public:
@@ -46,6 +49,7 @@ class TWin32Window final : public INativeWindow {
   bool FTrackingLeave = false;
   TScratchBitmap FBackBuffer;
   TScratchBitmap FScratch;
+  std::unique_ptr<TAccessibleServer> FAccessible;  // what MSAA clients see of the client area
 };
 
 }  // namespace qor::forms::win32
