@@ -70,8 +70,9 @@ class IWindowEvents {
   virtual ~IWindowEvents() = default;
   virtual void Paint(ICanvas& canvas, const TRect& dirty) noexcept = 0;
   virtual void Input(const TInputEvent& event) noexcept = 0;
-  // Every entry of the window in order, hidden ones too (marked so): an index
-  // names the same entry for the window's whole life.
+  // Every entry of the window in order, hidden ones too (marked so), as both
+  // platforms list a hidden control among its parent's children: an index names
+  // the same entry for the window's whole life, and an entry shown later keeps it.
   virtual std::vector<TAccessibleEntry> AccessibleEntries() noexcept { return {}; }
   // Runs the entry's action after the current call has returned, as a click on
   // it would; false when the entry cannot run now (hidden, disabled, a box open).
