@@ -58,6 +58,13 @@ rtl::String TFocusRing::Name(int index) const {
   return rtl::String();
 }
 
+rtl::String TFocusRing::DefaultAction(int index) const {
+  switch (Entry(index).Role) {
+    case TAccessibleRole::PushButton: return u"Нажать";
+  }
+  return rtl::String();
+}
+
 int TFocusRing::Neighbour(bool forward) const {
   const int n = Count();
   if (n == 0) return kNone;

@@ -13,8 +13,6 @@ namespace qor::forms {
 
 class TControl;
 
-enum class TAccessibleRole { PushButton };
-
 struct TFocusEntry {
   // The first control runs the entry's action (its OnClick, as a click on it
   // would); the others only add their area and, for a label, the name.
@@ -39,6 +37,8 @@ class TFocusRing {
   // The union of the entry's controls' bounds, in client coordinates.
   TRect Area(int index) const;
   rtl::String Name(int index) const;
+  // The verb a screen reader speaks for the entry's action (its role's).
+  rtl::String DefaultAction(int index) const;
 
   // kNone until the keyboard first moves the focus.
   int Focused() const { return FFocused; }

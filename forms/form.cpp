@@ -17,6 +17,14 @@ class TForm::TEvents : public IWindowEvents {
   void Input(const TInputEvent& event) noexcept override {
     FForm.FApplication.Dispatch(FForm, [&] { FForm.HandleInput(event); });
   }
+  std::vector<TAccessibleEntry> AccessibleEntries() noexcept override {
+    try {
+      return FForm.AccessibleEntries();
+    } catch (...) {
+      return {};  // out of memory: the client sees no entries this time
+    }
+  }
+  bool RunAccessibleAction(int index) noexcept override { return FForm.RequestEntryAction(index); }
 
  private:
   TForm& FForm;
@@ -354,6 +362,45 @@ void TForm::FocusEntry(int index) {
   if (index == TFocusRing::kNone || index == FEntries.Focused()) return;
   FEntries.SetFocused(index);
   Invalidate();
+  if (FHandle) FHandle->AccessibleFocusChanged(index);
+}
+
+std::vector<TAccessibleEntry> TForm::AccessibleEntries() const {
+  std::vector<TAccessibleEntry> entries;
+  entries.reserve(static_cast<std::size_t>(FEntries.Count()));
+  for (int i = 0; i < FEntries.Count(); ++i) {
+    const TControl& action = *FEntries.Entry(i).Controls.front();
+    TAccessibleEntry e;
+    e.Role = FEntries.Entry(i).Role;
+    e.Name = FEntries.Name(i);
+    e.DefaultAction = FEntries.DefaultAction(i);
+    e.Bounds = FEntries.Area(i);
+    e.Visible = action.Visible();
+    e.Enabled = action.Enabled();
+    e.Focused = i == FEntries.Focused();
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+bool TForm::RequestEntryAction(int index) noexcept {
+  // What a click could not do now, neither can the assistive technology.
+  auto runnable = [this, index] { return FVisible && !FApplication.ModalActive() && FEntries.Available(index); };
+  if (!runnable()) return false;
+  // Not inside the client's call: the action may open a modal box, which would
+  // keep the client waiting for its answer.
+  try {
+    std::weak_ptr<bool> alive = FAlive;
+    FApplication.Widgetset().Post([this, alive, index, runnable] {
+      if (!IsAlive(alive)) return;
+      FApplication.Dispatch(*this, [&] {
+        if (runnable()) RunEntryAction(index);
+      });
+    });
+  } catch (...) {
+    return false;
+  }
+  return true;
 }
 
 bool TForm::RunEntryAction(int index) {

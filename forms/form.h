@@ -123,6 +123,12 @@ class TForm : public TObject {
   void AddEntry(std::initializer_list<TControl*> controls, rtl::StringView name = {});
   const TFocusRing& Entries() const { return FEntries; }
   bool FocusCueShown() const { return FFocusCueShown; }
+  // The entries as assistive technologies see them (IWindowEvents::AccessibleEntries).
+  std::vector<TAccessibleEntry> AccessibleEntries() const;
+  // An assistive technology's request to run an entry: the action runs after the
+  // current event, in an event's trampoline as a click's does; false when it
+  // cannot run now (hidden or disabled entry, hidden window, a modal box open).
+  bool RequestEntryAction(int index) noexcept;
 
   TNotifyEvent OnShow;
   TCloseEvent OnClose;

@@ -104,6 +104,9 @@ inline constexpr TKey VK_INSERT = 0x2D;
 inline constexpr TKey VK_DELETE = 0x2E;
 inline constexpr TKey VK_F1 = 0x70;  // VK_F1 + n - 1 for Fn, up to F24
 
+// What an entry is to an assistive technology.
+enum class TAccessibleRole { PushButton };
+
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using enum TCloseAction;
 

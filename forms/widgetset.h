@@ -52,13 +52,31 @@ struct TInputEvent {
   TShiftState Shift;
 };
 
-// Implemented by the model. The widgetset calls these from its event handlers;
-// they never throw.
+// One entry of a window as an assistive technology sees it.
+struct TAccessibleEntry {
+  TAccessibleRole Role = TAccessibleRole::PushButton;
+  rtl::String Name;
+  rtl::String DefaultAction;  // the action's verb, as a screen reader speaks it
+  TRect Bounds;               // client coordinates
+  bool Visible = false;
+  bool Enabled = false;
+  bool Focused = false;       // the window's focused entry (whether or not the window is active)
+};
+
+// Implemented by the model. The widgetset calls these from its event handlers and
+// from its assistive technology's calls; they never throw.
 class IWindowEvents {
  public:
   virtual ~IWindowEvents() = default;
   virtual void Paint(ICanvas& canvas, const TRect& dirty) noexcept = 0;
   virtual void Input(const TInputEvent& event) noexcept = 0;
+  // Every entry of the window in order, hidden ones too (marked so), as both
+  // platforms list a hidden control among its parent's children: an index names
+  // the same entry for the window's whole life, and an entry shown later keeps it.
+  virtual std::vector<TAccessibleEntry> AccessibleEntries() noexcept { return {}; }
+  // Runs the entry's action after the current call has returned, as a click on
+  // it would; false when the entry cannot run now (hidden, disabled, a box open).
+  virtual bool RunAccessibleAction(int /*index*/) noexcept { return false; }
 };
 
 enum class TWindowKind { Main, Tool };
@@ -92,6 +110,9 @@ class INativeWindow {
   virtual void SetCursor(TCursor cursor) = 0;
   // The pointer in client coordinates while it is over the client area.
   virtual std::optional<TPoint> PointerPosition() const = 0;
+  // The keyboard focus moved to entry index (of IWindowEvents::AccessibleEntries):
+  // tells the assistive technology.
+  virtual void AccessibleFocusChanged(int index) = 0;
 };
 
 enum class TBoxIcon { None, Error, Warning, Information, Question };

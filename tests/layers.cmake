@@ -11,7 +11,7 @@ nol_test_executable(startup_tests
   LIBS nol_framework nol_platform_fake)
 
 nol_test_executable(forms_tests
-  SOURCES unit/forms/controls_test.cpp unit/forms/first_paint_test.cpp unit/forms/form_policy_test.cpp
+  SOURCES unit/forms/accessible_entries_test.cpp unit/forms/controls_test.cpp unit/forms/first_paint_test.cpp unit/forms/form_policy_test.cpp
           unit/forms/focus_ring_test.cpp unit/forms/message_box_test.cpp unit/forms/picture_test.cpp
   LIBS nol_forms nol_forms_headless nol_platform_fake)
 
@@ -83,6 +83,23 @@ if(NOL_GTK_E2E AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
                      ${case})
     set_tests_properties(launcher_e2e.${case} PROPERTIES RESOURCE_LOCK display TIMEOUT 120)
   endforeach()
+
+  # launcher_a11y_e2e: the same launcher read by a screen reader's library (pyatspi,
+  # in the system's python) over at-spi2-core's bus, in a session bus of its own.
+  find_program(NOL_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+  foreach(case
+      Accessibility.test_entries_in_the_installed_layout
+      Accessibility.test_entries_in_the_not_installed_layout
+      Accessibility.test_exit_by_do_action
+      Accessibility.test_a_hidden_entry_runs_nothing
+      Accessibility.test_focus_moves_are_announced)
+    add_test(NAME launcher_a11y_e2e.${case}
+             COMMAND ${NOL_DBUS_RUN_SESSION} -- /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/launcher_a11y_e2e.py
+                     --launcher $<TARGET_FILE:nol_cdrun> --hold-mutex $<TARGET_FILE:nol_hold_mutex>
+                     --demo ${PROJECT_SOURCE_DIR}/demo --artifacts ${CMAKE_CURRENT_BINARY_DIR}/e2e-screenshots
+                     ${case})
+    set_tests_properties(launcher_a11y_e2e.${case} PROPERTIES RESOURCE_LOCK display TIMEOUT 120)
+  endforeach()
 endif()
 
 # The Windows GUI tests (the widgetset's, the launcher's end to end) run under Wine
@@ -111,10 +128,11 @@ if(WIN32)
         ${PROJECT_SOURCE_DIR}/tools/wine-run ${NOL_GUI_WINEPREFIX} ${NOL_WINEPREFIX})
   endif()
   add_executable(win32_forms_tests
-    unit/win32/cdrun_resources_test.cpp unit/win32/win32_box_test.cpp unit/win32/win32_gdi_test.cpp
+    unit/win32/cdrun_resources_test.cpp unit/win32/win32_accessible_test.cpp unit/win32/win32_box_test.cpp unit/win32/win32_gdi_test.cpp
     unit/win32/win32_scoped_test.cpp unit/win32/win32_window_test.cpp
     ${nol_test_support_sources})
-  target_link_libraries(win32_forms_tests PRIVATE nol_forms_win32 GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(win32_forms_tests PRIVATE nol_forms_win32 oleacc oleaut32 ole32 uuid GTest::gtest GTest::gmock
+                                                  GTest::gtest_main)
   target_include_directories(win32_forms_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   nol_target(win32_forms_tests)
   set(win32_test_props TIMEOUT ${NOL_TEST_TIMEOUT} RESOURCE_LOCK display)
@@ -138,10 +156,14 @@ endif()
 # free display number).
 if(NOL_GTK_E2E AND NOT WIN32)
   find_program(NOL_XVFB_RUN xvfb-run REQUIRED)
-  add_executable(gtk_forms_tests unit/gtk/gtk_widgetset_test.cpp)
-  target_link_libraries(gtk_forms_tests PRIVATE nol_forms_gtk GTest::gtest GTest::gtest_main)
+  # The accessibility test reads the toolkit's objects itself.
+  pkg_check_modules(NOL_TEST_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  add_executable(gtk_forms_tests unit/gtk/gtk_accessible_test.cpp unit/gtk/gtk_widgetset_test.cpp)
+  target_link_libraries(gtk_forms_tests PRIVATE nol_forms_gtk PkgConfig::NOL_TEST_GTK3 GTest::gtest GTest::gtest_main)
   target_include_directories(gtk_forms_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   nol_target(gtk_forms_tests)
   add_test(NAME gtk_forms_tests COMMAND ${NOL_XVFB_RUN} -a $<TARGET_FILE:gtk_forms_tests>)
-  set_tests_properties(gtk_forms_tests PROPERTIES RESOURCE_LOCK display TIMEOUT ${NOL_TEST_TIMEOUT})
+  # The accessible objects are read in-process; no accessibility bus is needed.
+  set_tests_properties(gtk_forms_tests PROPERTIES RESOURCE_LOCK display TIMEOUT ${NOL_TEST_TIMEOUT}
+                                                  ENVIRONMENT NO_AT_BRIDGE=1)
 endif()

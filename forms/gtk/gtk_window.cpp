@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "forms/gtk/gtk_accessible.h"
 #include "forms/gtk/gtk_canvas.h"
 #include "forms/gtk/gtk_keys.h"
 
@@ -72,7 +73,7 @@ TGtkWindow::TGtkWindow(PangoContext* context, const TWindowParams& params, IWind
     }
   }
 
-  FArea = gtk_drawing_area_new();
+  FArea = NewEntryArea(events);
   gtk_widget_set_size_request(FArea, params.ClientWidth, params.ClientHeight);
   gtk_widget_add_events(FArea, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
@@ -93,6 +94,7 @@ TGtkWindow::TGtkWindow(PangoContext* context, const TWindowParams& params, IWind
 TGtkWindow::~TGtkWindow() {
   g_signal_handlers_disconnect_by_data(FWindow, this);
   g_signal_handlers_disconnect_by_data(FArea, this);
+  DisconnectEntryArea(FArea);
   gtk_widget_destroy(FWindow);
 }
 
@@ -201,5 +203,7 @@ std::optional<TPoint> TGtkWindow::PointerPosition() const {
   if (!TRect{0, 0, FParams.ClientWidth, FParams.ClientHeight}.Contains(p)) return std::nullopt;
   return p;
 }
+
+void TGtkWindow::AccessibleFocusChanged(int index) { AnnounceEntryFocus(FArea, index); }
 
 }  // namespace qor::forms::gtk

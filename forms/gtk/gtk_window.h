@@ -26,6 +26,7 @@ class TGtkWindow final : public INativeWindow {
   }
   void SetCursor(TCursor cursor) override;
   std::optional<TPoint> PointerPosition() const override;
+  void AccessibleFocusChanged(int index) override;
 
   GtkWindow* Window() const { return GTK_WINDOW(FWindow); }
 

@@ -40,6 +40,7 @@ class THeadlessWindow : public INativeWindow {
   void Invalidate(const TRect& rect) override;
   void SetCursor(TCursor cursor) override { FCursor = cursor; }
   std::optional<TPoint> PointerPosition() const override { return FPointer; }
+  void AccessibleFocusChanged(int index) override { FFocusAnnouncements.push_back(index); }
 
   const TWindowParams& Params() const { return FParams; }
   const rtl::String& Caption() const { return FCaption; }
@@ -52,6 +53,8 @@ class THeadlessWindow : public INativeWindow {
   // "user" moving the mouse while a box is open).
   void SetPointer(std::optional<TPoint> p) { FPointer = p; }
   IWindowEvents& Events() const { return FEvents; }
+  // The entries whose focus the form announced, in order.
+  const std::vector<int>& FocusAnnouncements() const { return FFocusAnnouncements; }
 
  private:
   friend class THeadlessWidgetset;
@@ -65,6 +68,7 @@ class THeadlessWindow : public INativeWindow {
   int FShowCount = 0;
   TCursor FCursor = crDefault;
   std::optional<TPoint> FPointer;
+  std::vector<int> FFocusAnnouncements;
 };
 
 struct TBoxRecord {

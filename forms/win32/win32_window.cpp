@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "forms/win32/win32_accessible.h"
 #include "platform/win32/wide.h"
 #include "rtl/exceptions.h"
 
@@ -115,6 +116,7 @@ TWin32Window::TWin32Window(const TWindowParams& params, IWindowEvents& events) :
   FHandle = CreateWindowExW(exStyle, cls, AsWide(params.Caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             r.right - r.left, r.bottom - r.top, FOwner, nullptr, Instance(), this);
   if (!FHandle) throw rtl::EOSError(u"Error creating window");
+  FAccessible = std::make_unique<TAccessibleServer>(FHandle, FEvents);
   FitClientArea();
   if (params.Icon) FIcon = MakeIcon(*params.Icon);
   HICON icon = FIcon ? FIcon.Get() : LoadIconW(Instance(), L"MAINICON");
@@ -125,6 +127,8 @@ TWin32Window::TWin32Window(const TWindowParams& params, IWindowEvents& events) :
 }
 
 TWin32Window::~TWin32Window() {
+  // Clients that hold the window's object find it disconnected from here on.
+  FAccessible.reset();
   if (FHandle) {
     // No more events reach the model from a window being destroyed.
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
@@ -212,6 +216,10 @@ std::optional<TPoint> TWin32Window::PointerPosition() const {
   return TPoint{pt.x, pt.y};
 }
 
+void TWin32Window::AccessibleFocusChanged(int index) {
+  if (FAccessible) FAccessible->FocusChanged(index);
+}
+
 // ---- messages
 
 LRESULT CALLBACK TWin32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -295,6 +303,10 @@ LRESULT TWin32Window::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       break;  // the system's keys (Alt+F4, Alt+Space) still work
     case WM_SYSKEYUP:
       Key(TInputKind::KeyUp, wParam);
+      break;
+    case WM_GETOBJECT:
+      if (FAccessible)
+        if (const std::optional<LRESULT> answer = FAccessible->GetObject(wParam, lParam)) return *answer;
       break;
     case WM_CLOSE: {
       // The model decides; it destroys the window through this object.

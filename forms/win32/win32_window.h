@@ -1,12 +1,15 @@
 #pragma once
 // One form's native window: a fixed-size top-level window (main) or an owned tool
 // window, painted double-buffered, its input handed to the model as plain events.
+#include <memory>
 #include <optional>
 
 #include "forms/widgetset.h"
 #include "forms/win32/win32_gdi.h"
 
 namespace qor::forms::win32 {
+
+class TAccessibleServer;
 
 class TWin32Window final : public INativeWindow {
  public:
@@ -23,6 +26,7 @@ class TWin32Window final : public INativeWindow {
   void Invalidate(const TRect& rect) override;
   void SetCursor(TCursor cursor) override;
   std::optional<TPoint> PointerPosition() const override;
+  void AccessibleFocusChanged(int index) override;
 
   HWND Handle() const { return FHandle; }
 
@@ -45,6 +49,7 @@ class TWin32Window final : public INativeWindow {
   bool FTrackingLeave = false;
   TScratchBitmap FBackBuffer;
   TScratchBitmap FScratch;
+  std::unique_ptr<TAccessibleServer> FAccessible;  // what MSAA clients see of the client area
 };
 
 }  // namespace qor::forms::win32

@@ -5,7 +5,7 @@ Wine's reg (the installed copy in the 32-bit view of HKEY_LOCAL_MACHINE only), a
 a stub Windows program as the installed product, which records how it was started
 and can hold the mutex "NOL_RUNNING".
 
-    launcher_wine_e2e.py --wine-run PATH --prefix DIR --cd DIR --stub EXE [unittest args]
+    launcher_wine_e2e.py --wine-run PATH --prefix DIR --cd DIR --stub EXE --msaa-client EXE [unittest args]
 
 Where Wine differs from Windows in a way a test sees, the test says so in one line.
 Every wait polls for a condition with a bounded timeout; nothing sleeps blindly.
@@ -176,6 +176,18 @@ class WineLauncher(X11Program):
             self.process.kill()
             self.process.wait()
 
+    def msaa(self, *args):
+        """nol_msaa_client's lines on the launcher's main window, split at tabs."""
+        result = wine(ARGS.msaa_client, *args, env=self.env, check=False)
+        self.test.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace"))
+        return [line.split("\t") for line in result.stdout.decode("utf-8").splitlines()]
+
+    def client_origin(self):
+        """The client area's top left corner in screen coordinates."""
+        geometry = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", self.window))
+        dx, dy = self.client_offset(self.window)
+        return int(geometry["X"]) + dx, int(geometry["Y"]) + dy
+
 
 def start_holding_stub(test, launcher, what, env, option, *args):
     """The stub started with OPTION, ARGS and the file it writes once it holds WHAT;
@@ -295,6 +307,53 @@ class Keyboard(unittest.TestCase):
         check_focus_cue(self, before, after, (693, 102, 693 + 116, 102 + 84))
 
 
+class Accessibility(unittest.TestCase):
+    """The main window as a screen reader reads it through MSAA, across processes."""
+
+    def entries(self, launcher):
+        lines = launcher.msaa()
+        self.assertEqual(lines[0], ["window", MAIN_CAPTION])
+        entries = {}
+        for role, name, location, states, action in lines[1:]:
+            self.assertEqual((role, action), ("pushbutton", "Нажать"), name)
+            self.assertIn("focusable", states.split("|"), name)
+            entries[name] = (tuple(int(v) for v in location.split(",")), "invisible" not in states.split("|"))
+        self.assertEqual(len(entries), len(lines) - 1, "two children of one name")
+        return entries
+
+    def check_layout(self, launcher, shown, hidden):
+        entries = self.entries(launcher)
+        self.assertEqual([name for name, (_, visible) in entries.items() if visible], shown)
+        self.assertEqual(sorted(name for name, (_, visible) in entries.items() if not visible), sorted(hidden))
+        # Screen coordinates: the brochure's picture (it has no caption) where it is drawn.
+        x, y = launcher.client_origin()
+        self.assertEqual(entries["Брошюра"][0], (x + 693, y + 102, 116, 84))
+
+    def test_children_in_the_installed_layout(self):
+        launcher = WineLauncher(self).start()
+        self.check_layout(launcher, ["Брошюра", "Описание", "Запуск/Обновление", "Выход"],
+                          ["Презентационные материалы", "Переустановка"])
+
+    def test_children_in_the_not_installed_layout(self):
+        launcher = WineLauncher(self, installed_view=None, background=False).start()
+        self.check_layout(launcher, ["Брошюра", "Описание", "Выход"],
+                          ["Презентационные материалы", "Установка", "Запуск/Обновление"])
+
+    def test_exit_by_its_default_action(self):
+        launcher = WineLauncher(self).start()
+        self.assertEqual(launcher.msaa("--invoke", "Выход"), [["invoked", "Выход"]])
+        self.assertEqual(launcher.wait_exit(), 0)
+
+    def test_focus_moves_with_the_keyboard(self):
+        launcher = WineLauncher(self).start()
+        launcher.keys("Tab", "Tab")
+
+        def focused():
+            names = [line[1] for line in launcher.msaa()[1:] if "focused" in line[3].split("|")]
+            return names if names == ["Описание"] else None
+        wait_for(focused, "Description to be the focused child")
+
+
 def add_arguments(parser):
     for name in ("--wine-run", "--prefix", "--cd", "--stub"):
         parser.add_argument(name, required=True)
@@ -317,8 +376,10 @@ def main():
     parser = argparse.ArgumentParser()
     add_arguments(parser)
     parser.add_argument("--artifacts", default=os.path.join(tempfile.gettempdir(), "nol-wine-e2e-screenshots"))
+    parser.add_argument("--msaa-client", required=True)
     ARGS, rest = parser.parse_known_args()
     ARGS.artifacts = os.path.abspath(ARGS.artifacts)
+    ARGS.msaa_client = os.path.abspath(ARGS.msaa_client)
     use_arguments(ARGS)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "main_form_fixture.h"
@@ -40,7 +42,42 @@ class MainFormKeysTest : public MainFormTest {
     }
     ADD_FAILURE() << "no entry " << rtl::StringToUtf8(name);
   }
+  // Runs the named entry as an assistive technology does.
+  void RunByAccessibleAction(rtl::StringView name) {
+    const std::vector<forms::TAccessibleEntry> entries = Window().Events().AccessibleEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].Name != name) continue;
+      EXPECT_TRUE(Window().Events().RunAccessibleAction(static_cast<int>(i)));
+      Widgetset.DrainPosted();
+      return;
+    }
+    ADD_FAILURE() << "no entry " << rtl::StringToUtf8(name);
+  }
+  // The names of the entries an assistive technology sees, and of the visible ones.
+  std::pair<std::vector<rtl::String>, std::vector<rtl::String>> AccessibleNames() {
+    std::pair<std::vector<rtl::String>, std::vector<rtl::String>> names;
+    for (const forms::TAccessibleEntry& e : Window().Events().AccessibleEntries()) {
+      EXPECT_EQ(e.Role, forms::TAccessibleRole::PushButton);
+      names.first.push_back(e.Name);
+      if (e.Visible) names.second.push_back(e.Name);
+    }
+    return names;
+  }
 };
+
+TEST_F(MainFormKeysTest, AssistiveTechnologiesSeeEveryEntryAndWhichAreShownInBothLayouts) {
+  Create();
+  auto [all, shown] = AccessibleNames();
+  EXPECT_EQ(all, (std::vector<rtl::String>{u"Презентационные материалы", u"Брошюра", u"Описание", u"Установка",
+                                           u"Запуск/Обновление", u"Выход"}));
+  EXPECT_EQ(shown, (std::vector<rtl::String>{u"Брошюра", u"Описание", u"Выход"}));
+  Install();
+  Create();
+  std::tie(all, shown) = AccessibleNames();
+  EXPECT_EQ(all, (std::vector<rtl::String>{u"Презентационные материалы", u"Брошюра", u"Описание", u"Переустановка",
+                                           u"Запуск/Обновление", u"Выход"}));
+  EXPECT_EQ(shown, (std::vector<rtl::String>{u"Брошюра", u"Описание", u"Запуск/Обновление", u"Выход"}));
+}
 
 TEST_F(MainFormKeysTest, InstalledLayoutRingTopToBottom) {
   Install();
@@ -111,10 +148,13 @@ TEST_P(MainFormKeyActionTest, KeyRunsWhatAClickRuns) {
   const TOutcome byClick = Outcome([&] { Click(*c.Control(*Form)); });
   const std::size_t boxes = Widgetset.Boxes().size();
   const TOutcome byKey = Outcome([&] { RunByKey(c.Name, c.Key); });
-  EXPECT_EQ(Widgetset.Boxes().size(), 2 * boxes);
-  EXPECT_EQ(byKey.Shell, byClick.Shell);
-  EXPECT_EQ(byKey.Processes, byClick.Processes);
-  EXPECT_EQ(byKey.Closed, byClick.Closed);
+  const TOutcome byAction = Outcome([&] { RunByAccessibleAction(c.Name); });
+  EXPECT_EQ(Widgetset.Boxes().size(), 3 * boxes);
+  for (const TOutcome* other : {&byKey, &byAction}) {
+    EXPECT_EQ(other->Shell, byClick.Shell);
+    EXPECT_EQ(other->Processes, byClick.Processes);
+    EXPECT_EQ(other->Closed, byClick.Closed);
+  }
   EXPECT_TRUE(!byClick.Shell.empty() || !byClick.Processes.empty() || byClick.Closed) << "the click did nothing";
 }
 

@@ -118,6 +118,7 @@ TEST(CdrunImage, GuiSubsystemAndSystemDllsOnly) {
   for (const std::string& dll : dlls) {
     EXPECT_NE(dll.rfind("lib", 0), 0u) << dll;  // libstdc++, libgcc, libwinpthread, libgcrypt, libpng ...
     EXPECT_NE(dll, "zlib1.dll");
+    EXPECT_NE(dll, "oleacc.dll");  // loaded when the first MSAA client asks, not at start-up
   }
 }
 
