@@ -11,8 +11,9 @@ nol_test_executable(startup_tests
   LIBS nol_framework nol_platform_fake)
 
 nol_test_executable(forms_tests
-  SOURCES unit/forms/controls_test.cpp unit/forms/first_paint_test.cpp unit/forms/form_policy_test.cpp
-          unit/forms/focus_ring_test.cpp unit/forms/message_box_test.cpp unit/forms/picture_test.cpp
+  SOURCES unit/forms/controls_test.cpp unit/forms/dpi_scale_test.cpp unit/forms/first_paint_test.cpp
+          unit/forms/form_policy_test.cpp unit/forms/focus_ring_test.cpp unit/forms/message_box_test.cpp
+          unit/forms/picture_resample_test.cpp unit/forms/picture_test.cpp
   LIBS nol_forms nol_forms_headless nol_platform_fake)
 
 # crypt_tests: the crypter on the fake platform, and its files on the real one.
