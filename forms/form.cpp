@@ -17,6 +17,9 @@ class TForm::TEvents : public IWindowEvents {
   void Input(const TInputEvent& event) noexcept override {
     FForm.FApplication.Dispatch(FForm, [&] { FForm.HandleInput(event); });
   }
+  void ScaleChanged() noexcept override {
+    FForm.FApplication.Dispatch(FForm, [&] { FForm.HandleScaleChanged(); });
+  }
 
  private:
   TForm& FForm;
@@ -204,6 +207,15 @@ void TForm::CreateHandle() {
   }
   FHandle = FApplication.Widgetset().CreateWindow(p, *FEvents);
   FWindowCursor = crDefault;
+  // Made on a denser display: the texts were measured for the layout's density.
+  if (!FHandle->Scale().IsIdentity()) HandleScaleChanged();
+}
+
+TDpiScale TForm::Scale() const { return FHandle ? FHandle->Scale() : TDpiScale(); }
+
+void TForm::HandleScaleChanged() {
+  for (auto& c : FControls) c->AdjustSize();
+  Invalidate();
 }
 
 void TForm::Show() {

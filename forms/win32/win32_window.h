@@ -3,6 +3,7 @@
 // window, painted double-buffered, its input handed to the model as plain events.
 #include <optional>
 
+#include "forms/scaled_canvas.h"
 #include "forms/widgetset.h"
 #include "forms/win32/win32_gdi.h"
 
@@ -23,6 +24,7 @@ class TWin32Window final : public INativeWindow {
   void Invalidate(const TRect& rect) override;
   void SetCursor(TCursor cursor) override;
   std::optional<TPoint> PointerPosition() const override;
+  TDpiScale Scale() const override { return FScale; }
 
   HWND Handle() const { return FHandle; }
 
@@ -34,6 +36,7 @@ class TWin32Window final : public INativeWindow {
   void Key(TInputKind kind, WPARAM key);
   void Place();
   void FitClientArea();
+  void DpiChanged(UINT dpi, const RECT& suggested);
 
   TWindowParams FParams;  // the icon is not kept (valid during creation only)
   IWindowEvents& FEvents;
@@ -45,6 +48,8 @@ class TWin32Window final : public INativeWindow {
   bool FTrackingLeave = false;
   TScratchBitmap FBackBuffer;
   TScratchBitmap FScratch;
+  TDpiScale FScale;  // of the display the window is on
+  TScaledPictures FPictures;
 };
 
 }  // namespace qor::forms::win32

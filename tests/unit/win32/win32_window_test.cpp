@@ -16,7 +16,9 @@ class TRecorder final : public IWindowEvents {
  public:
   void Paint(ICanvas&, const TRect& dirty) noexcept override { Paints.push_back(dirty); }
   void Input(const TInputEvent& event) noexcept override { Inputs.push_back(event); }
+  void ScaleChanged() noexcept override { ++ScaleChanges; }
   std::vector<TRect> Paints;
+  int ScaleChanges = 0;
   std::vector<TInputEvent> Inputs;
 };
 
