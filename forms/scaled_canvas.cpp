@@ -8,15 +8,15 @@ namespace qor::forms {
 
 const TPicture& TScaledPictures::Get(const TPicture& picture, const TRect& source, TSize size) {
   ++FUses;
-  for (TEntry& e : FEntries)
-    if (e.Generation == picture.Generation() && e.Source == source && e.Size == size) {
-      e.LastUse = FUses;
-      return e.Scaled;
+  for (auto& kept : FEntries)
+    if (kept->Generation == picture.Generation() && kept->Source == source && kept->Size == size) {
+      kept->LastUse = FUses;
+      return kept->Scaled;
     }
   if (FEntries.size() >= kKept)
     FEntries.erase(std::min_element(FEntries.begin(), FEntries.end(),
-                                    [](const TEntry& a, const TEntry& b) { return a.LastUse < b.LastUse; }));
-  TEntry& e = FEntries.emplace_back();
+                                    [](const auto& a, const auto& b) { return a->LastUse < b->LastUse; }));
+  TEntry& e = *FEntries.emplace_back(std::make_unique<TEntry>());
   e.Generation = picture.Generation();
   e.Source = source;
   e.Size = size;

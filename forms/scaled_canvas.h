@@ -5,6 +5,7 @@
 // size and kept between paints.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "forms/dpi_scale.h"
@@ -16,7 +17,8 @@ namespace qor::forms {
 // forgets the least recently used beyond a handful is enough.
 class TScaledPictures {
  public:
-  // The source part of picture at size, made on first use.
+  // The source part of picture at size, made on first use; valid until a later
+  // call forgets it (kept are the last few used).
   const TPicture& Get(const TPicture& picture, const TRect& source, TSize size);
   // After a change of scale nothing kept fits any more.
   void Clear() { FEntries.clear(); }
@@ -31,7 +33,7 @@ class TScaledPictures {
     std::uint64_t LastUse = 0;
   };
   static constexpr std::size_t kKept = 8;
-  std::vector<TEntry> FEntries;
+  std::vector<std::unique_ptr<TEntry>> FEntries;  // entries stay put while others come and go
   std::uint64_t FUses = 0;
 };
 
