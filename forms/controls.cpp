@@ -185,7 +185,18 @@ void TLabel::AdjustSize() {
   FAdjusting = true;
   TFontRef font = FontHandle();
   IWidgetset& ws = Parent().Application().Widgetset();
-  TSize s = ws.MeasureText(*font, FCaption, FWordWrap ? Width() : 0, TextFlags());
+  const TDpiScale scale = Parent().Scale();
+  TSize s;
+  if (scale.IsIdentity()) {
+    s = ws.MeasureText(*font, FCaption, FWordWrap ? Width() : 0, TextFlags());
+  } else {
+    // Measured as the window draws it; the size covers every device pixel of the
+    // text, so it is drawn inside the label and every click on it lands there.
+    const TRect device = scale.ToDevice(BoundsRect());
+    const TSize d = ws.MeasureTextAt(*font, FCaption, FWordWrap ? device.Width() : 0, TextFlags(), scale);
+    const TRect cover = scale.ToLogicalCover(Bounds(device.Left, device.Top, d.Width, d.Height));
+    s = TSize{cover.Right - Left(), cover.Bottom - Top()};
+  }
   if (FWordWrap)
     SetBounds(Left(), Top(), Width(), s.Height);
   else

@@ -25,6 +25,9 @@ class TForm::TEvents : public IWindowEvents {
     }
   }
   bool RunAccessibleAction(int index) noexcept override { return FForm.RequestEntryAction(index); }
+  void ScaleChanged() noexcept override {
+    FForm.FApplication.Dispatch(FForm, [&] { FForm.HandleScaleChanged(); });
+  }
 
  private:
   TForm& FForm;
@@ -212,6 +215,15 @@ void TForm::CreateHandle() {
   }
   FHandle = FApplication.Widgetset().CreateWindow(p, *FEvents);
   FWindowCursor = crDefault;
+  // Made on a denser display: the texts were measured for the layout's density.
+  if (!FHandle->Scale().IsIdentity()) HandleScaleChanged();
+}
+
+TDpiScale TForm::Scale() const { return FHandle ? FHandle->Scale() : TDpiScale(); }
+
+void TForm::HandleScaleChanged() {
+  for (auto& c : FControls) c->AdjustSize();
+  Invalidate();
 }
 
 void TForm::Show() {

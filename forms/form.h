@@ -138,6 +138,8 @@ class TForm : public TObject {
   void Invalidate();
   // Null until first shown.
   INativeWindow* Handle() const { return FHandle.get(); }
+  // The density of the window's display; the layout's own before it is shown.
+  TDpiScale Scale() const;
 
  protected:
   // Fills the client area with Color and draws the visible controls in order.
@@ -162,6 +164,7 @@ class TForm : public TObject {
   void DoClose();
   void HandleInput(const TInputEvent& event);
   void HandlePaint(ICanvas& canvas, const TRect& dirty);
+  void HandleScaleChanged();
   // Keys left over by OnKeyDown: focus moves and the focused entry's action.
   void HandleFocusKey(TKey key, TShiftState shift);
   void FocusEntry(int index);

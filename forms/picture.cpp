@@ -1,5 +1,6 @@
 #include "forms/picture.h"
 
+#include <atomic>
 #include <limits>
 
 #include "platform/file_stream.h"
@@ -10,18 +11,21 @@ namespace {
 // Larger files are not pictures we make or ship; refusing them keeps a bad file
 // from exhausting memory.
 constexpr std::int64_t kMaxPictureFile = 256 * 1024 * 1024;
+
+std::atomic<std::uint64_t> GLastGeneration{0};
 }  // namespace
 
 TPicture& TPicture::operator=(const TPicture& o) {
   if (this != &o) {
     FData = o.FData;
-    Changed();
+    FGeneration = o.FGeneration;  // the same pixels
+    if (OnChange) OnChange();
   }
   return *this;
 }
 
 void TPicture::Changed() {
-  ++FGeneration;
+  FGeneration = ++GLastGeneration;
   if (OnChange) OnChange();
 }
 

@@ -55,7 +55,9 @@ class TPicture {
   // Reported after every load, assignment or clear (the image control re-sizes).
   std::function<void()> OnChange;
 
-  // Identity for backends that cache a converted copy (changes on every load).
+  // Identity of the pixels, for caches of converted copies: every load,
+  // assignment or clear gives a number no picture had before; a copy shares it.
+  // Zero: never loaded.
   std::uint64_t Generation() const { return FGeneration; }
 
  private:

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/dpi_scale.h"
 #include "forms/font.h"
 #include "forms/picture.h"
 #include "forms/types.h"
@@ -24,7 +25,8 @@ enum TTextFlag : unsigned {
 enum class TButtonFrame { bfUp, bfHot, bfDown };
 using enum TButtonFrame;
 
-// Valid only inside a paint callback. Coordinates are client pixels.
+// Valid only inside a paint callback. Coordinates are client pixels of the
+// layout (96 per inch); a window on a denser display maps them to its own.
 class ICanvas {
  public:
   virtual ~ICanvas() = default;
@@ -77,6 +79,9 @@ class IWindowEvents {
   // Runs the entry's action after the current call has returned, as a click on
   // it would; false when the entry cannot run now (hidden, disabled, a box open).
   virtual bool RunAccessibleAction(int /*index*/) noexcept { return false; }
+  // The window moved to a display of another density: what sizes itself to its
+  // text measures again, and everything is drawn anew.
+  virtual void ScaleChanged() noexcept {}
 };
 
 enum class TWindowKind { Main, Tool };
@@ -113,6 +118,9 @@ class INativeWindow {
   // The keyboard focus moved to entry index (of IWindowEvents::AccessibleEntries):
   // tells the assistive technology.
   virtual void AccessibleFocusChanged(int index) = 0;
+  // The density of the display the window is on. Every coordinate that crosses
+  // this interface is in layout pixels; only the window maps them to its own.
+  virtual TDpiScale Scale() const = 0;
 };
 
 enum class TBoxIcon { None, Error, Warning, Information, Question };
@@ -143,6 +151,10 @@ class IWidgetset {
   virtual TFontRef CreateFont(const TFontDesc& desc) = 0;
   // flags: tfWordWrap with wrapWidth > 0 wraps. An empty text measures one line's height.
   virtual TSize MeasureText(const IFont& font, rtl::StringView text, int wrapWidth, unsigned flags) = 0;
+  // The same in device pixels of a window at scale, as such a window draws it:
+  // the font at its scaled height, wrapped at deviceWrapWidth.
+  virtual TSize MeasureTextAt(const IFont& font, rtl::StringView text, int deviceWrapWidth, unsigned flags,
+                              TDpiScale scale) = 0;
 
   virtual std::unique_ptr<INativeWindow> CreateWindow(const TWindowParams& params, IWindowEvents& events) = 0;
 

@@ -11,8 +11,10 @@ nol_test_executable(startup_tests
   LIBS nol_framework nol_platform_fake)
 
 nol_test_executable(forms_tests
-  SOURCES unit/forms/accessible_entries_test.cpp unit/forms/controls_test.cpp unit/forms/first_paint_test.cpp unit/forms/form_policy_test.cpp
-          unit/forms/focus_ring_test.cpp unit/forms/message_box_test.cpp unit/forms/picture_test.cpp
+  SOURCES unit/forms/accessible_entries_test.cpp unit/forms/controls_test.cpp unit/forms/dpi_scale_test.cpp
+          unit/forms/first_paint_test.cpp unit/forms/form_policy_test.cpp unit/forms/focus_ring_test.cpp
+          unit/forms/message_box_test.cpp unit/forms/picture_resample_test.cpp unit/forms/picture_test.cpp
+          unit/forms/scaled_canvas_test.cpp
   LIBS nol_forms nol_forms_headless nol_platform_fake)
 
 # crypt_tests: the crypter on the fake platform, and its files on the real one.
@@ -73,6 +75,10 @@ if(NOL_GTK_E2E AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
       Keyboard.test_exit_by_tab_and_return
       Keyboard.test_update_by_tab_and_space
       Keyboard.test_first_tab_shows_the_cue_on_the_brochure
+      Scale.test_double_scale_size_captions_and_exit
+      Scale.test_double_scale_text_is_drawn_at_device_resolution
+      Scale.test_double_scale_launch_update_by_click
+      Scale.test_fractional_scale_size_captions_and_exit
       StartUp.test_malformed_registry_file_ends_before_any_window
       StartUp.test_offline_question_answered_yes
       StartUp.test_offline_question_answered_no)

@@ -16,6 +16,8 @@ struct QorEntryArea {
   GtkDrawingArea Parent;
   IWindowEvents* Events;     // null once the model is gone
   AtkObject* Accessible;     // ours, once a client asked for it (owned by the widget)
+  int Dpi;                   // the window's density
+  int ToolkitScale;          // device pixels per unit of the area
 };
 struct QorEntryAreaClass {
   GtkDrawingAreaClass ParentClass;
@@ -143,10 +145,14 @@ void EntryGetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gin
       oy -= ty;
     }
   }
-  *x = ox + entry.Bounds.Left;
-  *y = oy + entry.Bounds.Top;
-  *width = entry.Bounds.Width();
-  *height = entry.Bounds.Height();
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(self->Area));
+  const QorEntryArea* area = widget ? AsArea(widget) : nullptr;
+  const TRect device = TDpiScale(area ? area->Dpi : TDpiScale::kBaseDpi).ToDevice(entry.Bounds);
+  const int unit = area ? area->ToolkitScale : 1;
+  *x = ox + device.Left / unit;
+  *y = oy + device.Top / unit;
+  *width = (device.Right + unit - 1) / unit - device.Left / unit;
+  *height = (device.Bottom + unit - 1) / unit - device.Top / unit;
 }
 
 void EntryComponentInit(AtkComponentIface* iface) { iface->get_extents = EntryGetExtents; }
@@ -279,7 +285,14 @@ static void qor_entry_area_class_init(QorEntryAreaClass* klass) {
 GtkWidget* NewEntryArea(IWindowEvents& events) {
   GtkWidget* widget = GTK_WIDGET(g_object_new(qor_entry_area_get_type(), nullptr));
   AsArea(widget)->Events = &events;
+  AsArea(widget)->Dpi = TDpiScale::kBaseDpi;
+  AsArea(widget)->ToolkitScale = 1;
   return widget;
+}
+
+void SetEntryAreaScale(GtkWidget* widget, TDpiScale scale, int toolkitScale) {
+  AsArea(widget)->Dpi = scale.Dpi();
+  AsArea(widget)->ToolkitScale = toolkitScale;
 }
 
 void DisconnectEntryArea(GtkWidget* widget) {

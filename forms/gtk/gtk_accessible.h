@@ -15,5 +15,8 @@ GtkWidget* NewEntryArea(IWindowEvents& events);
 void DisconnectEntryArea(GtkWidget* area);
 // The model's focus moved to entry index.
 void AnnounceEntryFocus(GtkWidget* area, int index);
+// The entries' layout pixels in the area's units: device pixels at scale, of
+// which the toolkit's own scale makes one unit.
+void SetEntryAreaScale(GtkWidget* area, TDpiScale scale, int toolkitScale);
 
 }  // namespace qor::forms::gtk

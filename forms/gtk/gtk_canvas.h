@@ -1,5 +1,7 @@
 #pragma once
 // The canvas of a GTK window's draw: cairo for shapes and pictures, Pango for text.
+// Coordinates are device pixels; at a toolkit scale of 2 the drawing's units are
+// two of them, and the fonts given are already sized in those units.
 #include <cairo.h>
 #include <pango/pango.h>
 
@@ -9,7 +11,8 @@ namespace qor::forms::gtk {
 
 class TGtkCanvas final : public ICanvas {
  public:
-  TGtkCanvas(cairo_t* cr, PangoContext* context) : FCr(cr), FContext(context) {}
+  TGtkCanvas(cairo_t* cr, PangoContext* context, int toolkitScale = 1)
+      : FCr(cr), FContext(context), FScale(toolkitScale) {}
   TGtkCanvas(const TGtkCanvas&) = delete;
   TGtkCanvas& operator=(const TGtkCanvas&) = delete;
 
@@ -23,8 +26,12 @@ class TGtkCanvas final : public ICanvas {
   // A one-pixel frame: top and left in one colour, bottom and right in the other.
   void Edge(const TRect& r, TColor topLeft, TColor bottomRight);
 
+  // Device pixels in the drawing's units.
+  double U(int device) const { return double(device) / FScale; }
+
   cairo_t* FCr;
   PangoContext* FContext;
+  int FScale;
 };
 
 }  // namespace qor::forms::gtk

@@ -26,6 +26,10 @@ class TGtkWidgetset final : public IWidgetset {
   TSize MeasureText(const IFont& font, rtl::StringView text, int wrapWidth, unsigned flags) override {
     return MeasureTextIn(FContext, static_cast<const TGtkFont&>(font), text, wrapWidth, flags);
   }
+  TSize MeasureTextAt(const IFont& font, rtl::StringView text, int deviceWrapWidth, unsigned flags,
+                      TDpiScale scale) override {
+    return MeasureTextAtScale(FContext, static_cast<const TGtkFont&>(font), text, deviceWrapWidth, flags, scale);
+  }
   std::unique_ptr<INativeWindow> CreateWindow(const TWindowParams& params, IWindowEvents& events) override {
     return std::make_unique<TGtkWindow>(FContext, params, events);
   }

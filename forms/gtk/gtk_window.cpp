@@ -4,6 +4,7 @@
 
 #include "forms/gtk/gtk_accessible.h"
 #include "forms/gtk/gtk_canvas.h"
+#include "forms/gtk/gtk_font.h"
 #include "forms/gtk/gtk_keys.h"
 
 namespace qor::forms::gtk {
@@ -74,7 +75,9 @@ TGtkWindow::TGtkWindow(PangoContext* context, const TWindowParams& params, IWind
   }
 
   FArea = NewEntryArea(events);
-  gtk_widget_set_size_request(FArea, params.ClientWidth, params.ClientHeight);
+  FToolkitScale = ToolkitScale();
+  FScale = TDpiScale(ScreenDpi(FToolkitScale));
+  SizeArea();
   gtk_widget_add_events(FArea, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
   gtk_container_add(GTK_CONTAINER(FWindow), FArea);
@@ -89,12 +92,49 @@ TGtkWindow::TGtkWindow(PangoContext* context, const TWindowParams& params, IWind
   g_signal_connect(FWindow, "key-press-event", G_CALLBACK(OnKey), this);
   g_signal_connect(FWindow, "key-release-event", G_CALLBACK(OnKey), this);
   g_signal_connect(FWindow, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(FWindow, "notify::scale-factor", G_CALLBACK(OnScaleNotify), this);
+  if (GdkScreen* screen = gtk_widget_get_screen(FWindow))
+    g_signal_connect(screen, "notify::resolution", G_CALLBACK(OnScaleNotify), this);
+}
+
+void TGtkWindow::SizeArea() {
+  SetEntryAreaScale(FArea, FScale, FToolkitScale);
+  const TSize device = FScale.ToDevice(TSize{FParams.ClientWidth, FParams.ClientHeight});
+  gtk_widget_set_size_request(FArea, (device.Width + FToolkitScale - 1) / FToolkitScale,
+                              (device.Height + FToolkitScale - 1) / FToolkitScale);
+}
+
+TPoint TGtkWindow::ToLayout(double x, double y) const {
+  return FScale.ToLogical(TPoint{static_cast<int>(std::floor(x * FToolkitScale)),
+                                 static_cast<int>(std::floor(y * FToolkitScale))});
+}
+
+// Moved to a monitor of another scale, or the desktop's font resolution changed.
+void TGtkWindow::OnScaleNotify(GObject*, GParamSpec*, gpointer self) {
+  auto* w = static_cast<TGtkWindow*>(self);
+  const int toolkitScale = gtk_widget_get_scale_factor(w->FWindow);
+  const TDpiScale scale(ScreenDpi(toolkitScale));
+  if (toolkitScale == w->FToolkitScale && scale == w->FScale) return;
+  w->FToolkitScale = toolkitScale;
+  w->FScale = scale;
+  w->FPictures.Clear();
+  w->SizeArea();
+  w->FEvents.ScaleChanged();
+}
+
+void TGtkWindow::Invalidate(const TRect& r) {
+  if (r.Empty()) return;
+  const TRect d = FScale.ToDevice(r);
+  const int u = FToolkitScale;
+  const int left = d.Left / u, top = d.Top / u;
+  gtk_widget_queue_draw_area(FArea, left, top, (d.Right + u - 1) / u - left, (d.Bottom + u - 1) / u - top);
 }
 
 TGtkWindow::~TGtkWindow() {
   g_signal_handlers_disconnect_by_data(FWindow, this);
   g_signal_handlers_disconnect_by_data(FArea, this);
   DisconnectEntryArea(FArea);
+  if (GdkScreen* screen = gtk_widget_get_screen(FWindow)) g_signal_handlers_disconnect_by_data(screen, this);
   gtk_widget_destroy(FWindow);
 }
 
@@ -110,9 +150,21 @@ gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   auto* w = static_cast<TGtkWindow*>(self);
   GdkRectangle clip;
   TRect dirty{0, 0, w->FParams.ClientWidth, w->FParams.ClientHeight};
-  if (gdk_cairo_get_clip_rectangle(cr, &clip)) dirty = Bounds(clip.x, clip.y, clip.width, clip.height);
+  const bool clipped = gdk_cairo_get_clip_rectangle(cr, &clip);
   pango_cairo_update_context(cr, w->FContext);
-  TGtkCanvas canvas(cr, w->FContext);
+  const int u = w->FToolkitScale;
+  if (w->FScale.IsIdentity()) {
+    if (clipped) dirty = Bounds(clip.x, clip.y, clip.width, clip.height);
+    TGtkCanvas canvas(cr, w->FContext);
+    w->FEvents.Paint(canvas, dirty);
+    return TRUE;
+  }
+  if (clipped) dirty = w->FScale.ToLogicalCover(Bounds(clip.x * u, clip.y * u, clip.width * u, clip.height * u));
+  TGtkCanvas device(cr, w->FContext, u);
+  TScaledCanvas canvas(device, w->FScale, w->FPictures, [w](const IFont& font) -> const IFont& {
+    const auto& f = static_cast<const TGtkFont&>(font);
+    return f.AtDeviceHeight(w->FScale.ToDevice(f.Height()), w->FToolkitScale);
+  });
   w->FEvents.Paint(canvas, dirty);
   return TRUE;
 }
@@ -121,7 +173,7 @@ gboolean TGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) 
   auto* w = static_cast<TGtkWindow*>(self);
   TInputEvent e;
   e.Kind = TInputKind::PointerMove;
-  e.Pos = TPoint{static_cast<int>(std::floor(event->x)), static_cast<int>(std::floor(event->y))};
+  e.Pos = w->ToLayout(event->x, event->y);
   e.Shift = ShiftFromState(event->state);
   w->FEvents.Input(e);
   return TRUE;
@@ -133,7 +185,7 @@ gboolean TGtkWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) 
   if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
   TInputEvent e;
   e.Kind = event->type == GDK_BUTTON_PRESS ? TInputKind::PointerDown : TInputKind::PointerUp;
-  e.Pos = TPoint{static_cast<int>(std::floor(event->x)), static_cast<int>(std::floor(event->y))};
+  e.Pos = w->ToLayout(event->x, event->y);
   switch (event->button) {
     case 1: e.Button = mbLeft; break;
     case 2: e.Button = mbMiddle; break;
@@ -150,7 +202,7 @@ gboolean TGtkWindow::OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer se
   if (event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
   TInputEvent e;
   e.Kind = event->type == GDK_ENTER_NOTIFY ? TInputKind::PointerMove : TInputKind::PointerLeave;
-  e.Pos = TPoint{static_cast<int>(std::floor(event->x)), static_cast<int>(std::floor(event->y))};
+  e.Pos = w->ToLayout(event->x, event->y);
   e.Shift = ShiftFromState(event->state);
   w->FEvents.Input(e);
   return FALSE;
@@ -199,7 +251,7 @@ std::optional<TPoint> TGtkWindow::PointerPosition() const {
   if (!pointer) return std::nullopt;
   double x = 0, y = 0;
   gdk_window_get_device_position_double(gw, pointer, &x, &y, nullptr);
-  TPoint p{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+  TPoint p = ToLayout(x, y);
   if (!TRect{0, 0, FParams.ClientWidth, FParams.ClientHeight}.Contains(p)) return std::nullopt;
   return p;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "forms/scaled_canvas.h"
 #include "forms/widgetset.h"
 
 namespace qor::forms::gtk {
@@ -21,12 +22,11 @@ class TGtkWindow final : public INativeWindow {
   void Hide() override { gtk_widget_hide(FWindow); }
   void SetCaption(rtl::StringView caption) override;
   void SetEnabled(bool enabled) override { gtk_widget_set_sensitive(FWindow, enabled); }
-  void Invalidate(const TRect& r) override {
-    if (!r.Empty()) gtk_widget_queue_draw_area(FArea, r.Left, r.Top, r.Width(), r.Height());
-  }
+  void Invalidate(const TRect& r) override;
   void SetCursor(TCursor cursor) override;
   std::optional<TPoint> PointerPosition() const override;
   void AccessibleFocusChanged(int index) override;
+  TDpiScale Scale() const override { return FScale; }
 
   GtkWindow* Window() const { return GTK_WINDOW(FWindow); }
 
@@ -38,6 +38,12 @@ class TGtkWindow final : public INativeWindow {
   static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
   static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void OnScaleNotify(GObject* object, GParamSpec* spec, gpointer self);
+
+  // The drawing area's size in the toolkit's units for the scale.
+  void SizeArea();
+  // A point of the drawing area (toolkit units) in layout pixels.
+  TPoint ToLayout(double x, double y) const;
 
   PangoContext* FContext;
   IWindowEvents& FEvents;
@@ -45,6 +51,9 @@ class TGtkWindow final : public INativeWindow {
   GtkWidget* FWindow = nullptr;
   GtkWidget* FArea = nullptr;
   TCursor FCursor = crDefault;
+  int FToolkitScale = 1;  // device pixels per unit of the toolkit's drawing
+  TDpiScale FScale;
+  TScaledPictures FPictures;
 };
 
 }  // namespace qor::forms::gtk

@@ -82,7 +82,7 @@ std::vector<rtl::StringView> Lines(rtl::StringView text) {
 // ---- THeadlessWindow
 
 THeadlessWindow::THeadlessWindow(THeadlessWidgetset& owner, const TWindowParams& params, IWindowEvents& events)
-    : FOwner(owner), FParams(params), FEvents(events), FCaption(params.Caption) {
+    : FOwner(owner), FParams(params), FEvents(events), FCaption(params.Caption), FScale(owner.DisplayScale) {
   FParams.Icon = nullptr;  // valid during creation only
 }
 
@@ -103,6 +103,15 @@ void THeadlessWindow::Invalidate(const TRect&) { FInvalidated = true; }
 THeadlessWidgetset::~THeadlessWidgetset() = default;
 
 TFontRef THeadlessWidgetset::CreateFont(const TFontDesc& desc) { return std::make_shared<THeadlessFont>(desc); }
+
+// Its glyphs' widths round at every height, as real fonts' do: text at a scaled
+// height is not the scaled size of the text.
+TSize THeadlessWidgetset::MeasureTextAt(const IFont& font, rtl::StringView text, int deviceWrapWidth, unsigned flags,
+                                        TDpiScale scale) {
+  TFontDesc desc = static_cast<const THeadlessFont&>(font).Desc;
+  desc.Height = scale.ToDevice(desc.Height);
+  return MeasureText(THeadlessFont(desc), text, deviceWrapWidth, flags);
+}
 
 TSize THeadlessWidgetset::MeasureText(const IFont& font, rtl::StringView text, int wrapWidth, unsigned flags) {
   const auto& f = static_cast<const THeadlessFont&>(font);

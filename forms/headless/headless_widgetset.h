@@ -41,6 +41,12 @@ class THeadlessWindow : public INativeWindow {
   void SetCursor(TCursor cursor) override { FCursor = cursor; }
   std::optional<TPoint> PointerPosition() const override { return FPointer; }
   void AccessibleFocusChanged(int index) override { FFocusAnnouncements.push_back(index); }
+  TDpiScale Scale() const override { return FScale; }
+  // The "user" moving the window to a display of another density.
+  void SetScale(TDpiScale scale) {
+    FScale = scale;
+    FEvents.ScaleChanged();
+  }
 
   const TWindowParams& Params() const { return FParams; }
   const rtl::String& Caption() const { return FCaption; }
@@ -69,6 +75,7 @@ class THeadlessWindow : public INativeWindow {
   TCursor FCursor = crDefault;
   std::optional<TPoint> FPointer;
   std::vector<int> FFocusAnnouncements;
+  TDpiScale FScale;
 };
 
 struct TBoxRecord {
@@ -79,6 +86,9 @@ struct TBoxRecord {
 
 class THeadlessWidgetset : public IWidgetset {
  public:
+  // The density of the display new windows appear on.
+  TDpiScale DisplayScale;
+
   THeadlessWidgetset() = default;
   ~THeadlessWidgetset() override;
 
@@ -86,6 +96,8 @@ class THeadlessWidgetset : public IWidgetset {
   // a line is round(height * 1.2) high.
   TFontRef CreateFont(const TFontDesc& desc) override;
   TSize MeasureText(const IFont& font, rtl::StringView text, int wrapWidth, unsigned flags) override;
+  TSize MeasureTextAt(const IFont& font, rtl::StringView text, int deviceWrapWidth, unsigned flags,
+                      TDpiScale scale) override;
   std::unique_ptr<INativeWindow> CreateWindow(const TWindowParams& params, IWindowEvents& events) override;
   int ShowBox(const TBoxRequest& request) override;
   // Runs posted callbacks until Quit or until none is left.

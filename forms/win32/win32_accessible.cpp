@@ -61,7 +61,8 @@ void SetChild(VARIANT* v, long id) {
 // entry i of the model.
 class TAccessibleClient final : public IAccessible {
  public:
-  TAccessibleClient(HWND window, IWindowEvents& events) : FWindow(window), FEvents(&events) {
+  TAccessibleClient(HWND window, IWindowEvents& events, const TDpiScale& scale)
+      : FWindow(window), FEvents(&events), FScale(&scale) {
     Oleacc()->CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
                                         reinterpret_cast<void**>(&FStandard));
   }
@@ -71,6 +72,7 @@ class TAccessibleClient final : public IAccessible {
   // The window is going: from now on every call fails as for a vanished object.
   void Disconnect() {
     FEvents = nullptr;
+    FScale = nullptr;
     FWindow = nullptr;
     if (FStandard) FStandard->Release();
     FStandard = nullptr;
@@ -216,7 +218,8 @@ class TAccessibleClient final : public IAccessible {
     if (hr == S_FALSE) {
       GetClientRect(FWindow, &r);
     } else {
-      r = RECT{entry.Bounds.Left, entry.Bounds.Top, entry.Bounds.Right, entry.Bounds.Bottom};
+      const TRect device = FScale->ToDevice(entry.Bounds);
+      r = RECT{device.Left, device.Top, device.Right, device.Bottom};
     }
     POINT origin{r.left, r.top};
     if (!ClientToScreen(FWindow, &origin)) return E_FAIL;
@@ -258,7 +261,7 @@ class TAccessibleClient final : public IAccessible {
     if (!ScreenToClient(FWindow, &p) || !GetClientRect(FWindow, &client) || !PtInRect(&client, p)) return S_FALSE;
     const std::vector<TAccessibleEntry> entries = FEvents->AccessibleEntries();
     for (std::size_t i = 0; i < entries.size(); ++i)
-      if (entries[i].Visible && entries[i].Bounds.Contains(TPoint{p.x, p.y})) {
+      if (entries[i].Visible && entries[i].Bounds.Contains(FScale->ToLogical(TPoint{p.x, p.y}))) {
         SetChild(hit, static_cast<long>(i + 1));
         return S_OK;
       }
@@ -311,6 +314,7 @@ class TAccessibleClient final : public IAccessible {
   LONG FReferences = 1;
   HWND FWindow;
   IWindowEvents* FEvents;
+  const TDpiScale* FScale;  // the window's; null with FEvents
   IAccessible* FStandard = nullptr;  // the system's client object: parent, own state, other directions
 };
 
@@ -324,7 +328,7 @@ std::optional<LRESULT> TAccessibleServer::GetObject(WPARAM wParam, LPARAM lParam
   if (static_cast<LONG>(lParam) != OBJID_CLIENT) return std::nullopt;
   const TOleacc* oleacc = Oleacc();
   if (!oleacc) return std::nullopt;
-  if (!FClient) FClient = new TAccessibleClient(FWindow, FEvents);
+  if (!FClient) FClient = new TAccessibleClient(FWindow, FEvents, FScale);
   // Negative: the system could not hand the object over; the default answer then.
   const LRESULT result = oleacc->LresultFromObject(__uuidof(IAccessible), wParam, FClient);
   if (result < 0) return std::nullopt;

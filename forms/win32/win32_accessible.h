@@ -13,7 +13,9 @@ class TAccessibleClient;
 
 class TAccessibleServer {
  public:
-  TAccessibleServer(HWND window, IWindowEvents& events) : FWindow(window), FEvents(events) {}
+  // scale: the window's, which maps the entries' layout pixels to its own.
+  TAccessibleServer(HWND window, IWindowEvents& events, const TDpiScale& scale)
+      : FWindow(window), FEvents(events), FScale(scale) {}
   // Disconnects the object: a client that still holds it gets CO_E_OBJNOTCONNECTED
   // from every call.
   ~TAccessibleServer();
@@ -29,6 +31,7 @@ class TAccessibleServer {
  private:
   HWND FWindow;
   IWindowEvents& FEvents;
+  const TDpiScale& FScale;
   TAccessibleClient* FClient = nullptr;  // made on the first request; one reference held
 };
 

@@ -47,6 +47,17 @@ TWin32Font::TWin32Font(const TFontDesc& desc) : FDesc(desc) {
   if (!FHandle) FHandle.Reset(CreateFontHandle(desc, DEFAULT_CHARSET));
 }
 
+const TWin32Font& TWin32Font::AtHeight(int deviceHeight) const {
+  if (deviceHeight == FDesc.Height) return *this;
+  auto& scaled = FScaled[deviceHeight];
+  if (!scaled) {
+    TFontDesc desc = FDesc;
+    desc.Height = deviceHeight;
+    scaled = std::make_unique<TWin32Font>(desc);
+  }
+  return *scaled;
+}
+
 UINT DrawTextFormat(unsigned flags) {
   UINT format = DT_NOPREFIX | DT_EXPANDTABS;
   if (flags & tfWordWrap) format |= DT_WORDBREAK;

@@ -2,6 +2,8 @@
 // GDI pieces of the widgetset: realised fonts, text measuring, and the canvas a
 // paint draws on (a memory DC that the window copies to the screen afterwards).
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "forms/widgetset.h"
@@ -15,10 +17,14 @@ class TWin32Font final : public IFont {
   explicit TWin32Font(const TFontDesc& desc);
   HFONT Handle() const { return FHandle.Get(); }
   const TFontDesc& Desc() const { return FDesc; }
+  // The same face deviceHeight pixels high, for a window on a denser display;
+  // made on first use and kept.
+  const TWin32Font& AtHeight(int deviceHeight) const;
 
  private:
   TFontDesc FDesc;
   TGdiFont FHandle;
+  mutable std::map<int, std::unique_ptr<TWin32Font>> FScaled;
 };
 
 // DrawTextW flags for the model's text flags (no prefix characters: captions show

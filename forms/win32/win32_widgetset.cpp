@@ -23,6 +23,11 @@ class TWin32Widgetset final : public IWidgetset {
   TSize MeasureText(const IFont& font, rtl::StringView text, int wrapWidth, unsigned flags) override {
     return MeasureTextOn(FMeasureDC.Get(), static_cast<const TWin32Font&>(font), text, wrapWidth, flags);
   }
+  TSize MeasureTextAt(const IFont& font, rtl::StringView text, int deviceWrapWidth, unsigned flags,
+                      TDpiScale scale) override {
+    const auto& f = static_cast<const TWin32Font&>(font);
+    return MeasureTextOn(FMeasureDC.Get(), f.AtHeight(scale.ToDevice(f.Desc().Height)), text, deviceWrapWidth, flags);
+  }
   std::unique_ptr<INativeWindow> CreateWindow(const TWindowParams& params, IWindowEvents& events) override {
     return std::make_unique<TWin32Window>(params, events);
   }

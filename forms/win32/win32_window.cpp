@@ -81,6 +81,29 @@ TIcon MakeIcon(const TPicture& picture) {
   return TIcon(CreateIconIndirect(&info));
 }
 
+// The window's dots per inch where the system tells each window's own (per-monitor
+// awareness, Windows 10 1607 on), else the monitor's (8.1), else the system's.
+UINT WindowDpi(HWND window) {
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow) {
+    if (const UINT dpi = getDpiForWindow(window)) return dpi;
+  } else if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+    using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    const auto getDpiForMonitor = reinterpret_cast<TGetDpiForMonitor>(
+        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT x = 0, y = 0;
+    const bool got = getDpiForMonitor &&
+                     SUCCEEDED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), 0, &x, &y));
+    FreeLibrary(shcore);
+    if (got && x) return x;
+  }
+  TWindowDC screen(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
+  return static_cast<UINT>(dpi > 0 ? dpi : TDpiScale::kBaseDpi);
+}
+
 TShiftState MouseShift(WPARAM keys) {
   std::uint8_t bits = 0;
   if (keys & MK_SHIFT) bits |= ssShift;
@@ -116,7 +139,8 @@ TWin32Window::TWin32Window(const TWindowParams& params, IWindowEvents& events) :
   FHandle = CreateWindowExW(exStyle, cls, AsWide(params.Caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             r.right - r.left, r.bottom - r.top, FOwner, nullptr, Instance(), this);
   if (!FHandle) throw rtl::EOSError(u"Error creating window");
-  FAccessible = std::make_unique<TAccessibleServer>(FHandle, FEvents);
+  FScale = TDpiScale(static_cast<int>(WindowDpi(FHandle)));
+  FAccessible = std::make_unique<TAccessibleServer>(FHandle, FEvents, FScale);
   FitClientArea();
   if (params.Icon) FIcon = MakeIcon(*params.Icon);
   HICON icon = FIcon ? FIcon.Get() : LoadIconW(Instance(), L"MAINICON");
@@ -141,8 +165,9 @@ TWin32Window::~TWin32Window() {
 void TWin32Window::FitClientArea() {
   RECT client, window;
   if (!GetClientRect(FHandle, &client) || !GetWindowRect(FHandle, &window)) return;
-  int dw = FParams.ClientWidth - (client.right - client.left);
-  int dh = FParams.ClientHeight - (client.bottom - client.top);
+  const TSize size = FScale.ToDevice(TSize{FParams.ClientWidth, FParams.ClientHeight});
+  int dw = size.Width - (client.right - client.left);
+  int dh = size.Height - (client.bottom - client.top);
   if (dw == 0 && dh == 0) return;
   SetWindowPos(FHandle, nullptr, 0, 0, window.right - window.left + dw, window.bottom - window.top + dh,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -193,8 +218,20 @@ void TWin32Window::SetCaption(rtl::StringView caption) { SetWindowTextW(FHandle,
 
 void TWin32Window::SetEnabled(bool enabled) { EnableWindow(FHandle, enabled ? TRUE : FALSE); }
 
+// Moved to a display of another density: the place the system suggests, the client
+// area at the new scale, pictures resampled and texts measured anew.
+void TWin32Window::DpiChanged(UINT dpi, const RECT& suggested) {
+  FScale = TDpiScale(static_cast<int>(dpi));
+  FPictures.Clear();
+  SetWindowPos(FHandle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  FitClientArea();
+  FEvents.ScaleChanged();
+  InvalidateRect(FHandle, nullptr, FALSE);
+}
+
 void TWin32Window::Invalidate(const TRect& rect) {
-  RECT r = ToRECT(rect);
+  RECT r = ToRECT(FScale.ToDevice(rect));
   InvalidateRect(FHandle, &r, FALSE);
 }
 
@@ -213,7 +250,7 @@ std::optional<TPoint> TWin32Window::PointerPosition() const {
   RECT client;
   GetClientRect(FHandle, &client);
   if (!PtInRect(&client, pt)) return std::nullopt;
-  return TPoint{pt.x, pt.y};
+  return FScale.ToLogical(TPoint{pt.x, pt.y});
 }
 
 void TWin32Window::AccessibleFocusChanged(int index) {
@@ -308,6 +345,9 @@ LRESULT TWin32Window::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       if (FAccessible)
         if (const std::optional<LRESULT> answer = FAccessible->GetObject(wParam, lParam)) return *answer;
       break;
+    case WM_DPICHANGED:
+      DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE: {
       // The model decides; it destroys the window through this object.
       TInputEvent e;
@@ -324,7 +364,7 @@ LRESULT TWin32Window::Message(UINT message, WPARAM wParam, LPARAM lParam) {
 void TWin32Window::Pointer(TInputKind kind, LPARAM lParam, WPARAM keys, TMouseButton button) {
   TInputEvent e;
   e.Kind = kind;
-  e.Pos = TPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  e.Pos = FScale.ToLogical(TPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
   e.Button = button;
   e.Shift = MouseShift(keys);
   FEvents.Input(e);
@@ -344,13 +384,22 @@ void TWin32Window::Paint() {
   RECT dirty = dc.Dirty();
   // Drawn into a memory bitmap of the whole client area and copied in one go,
   // so nothing flickers.
-  if (IsRectEmpty(&dirty) || !FBackBuffer.Ensure(dc.Get(), FParams.ClientWidth, FParams.ClientHeight)) return;
+  const TSize size = FScale.ToDevice(TSize{FParams.ClientWidth, FParams.ClientHeight});
+  if (IsRectEmpty(&dirty) || !FBackBuffer.Ensure(dc.Get(), size.Width, size.Height)) return;
   TMemoryDC mem(CreateCompatibleDC(dc.Get()));
   if (!mem) return;
   TSelection selected(mem.Get(), FBackBuffer.Handle());
   {
-    TWin32Canvas canvas(mem.Get(), dirty, FScratch);
-    FEvents.Paint(canvas, FromRECT(dirty));
+    TWin32Canvas device(mem.Get(), dirty, FScratch);
+    if (FScale.IsIdentity()) {
+      FEvents.Paint(device, FromRECT(dirty));
+    } else {
+      TScaledCanvas canvas(device, FScale, FPictures, [this](const IFont& font) -> const IFont& {
+        const auto& f = static_cast<const TWin32Font&>(font);
+        return f.AtHeight(FScale.ToDevice(f.Desc().Height));
+      });
+      FEvents.Paint(canvas, FScale.ToLogicalCover(FromRECT(dirty)));
+    }
   }
   BitBlt(dc.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, mem.Get(), dirty.left,
          dirty.top, SRCCOPY);

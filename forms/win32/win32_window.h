@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "forms/scaled_canvas.h"
 #include "forms/widgetset.h"
 #include "forms/win32/win32_gdi.h"
 
@@ -27,6 +28,7 @@ class TWin32Window final : public INativeWindow {
   void SetCursor(TCursor cursor) override;
   std::optional<TPoint> PointerPosition() const override;
   void AccessibleFocusChanged(int index) override;
+  TDpiScale Scale() const override { return FScale; }
 
   HWND Handle() const { return FHandle; }
 
@@ -38,6 +40,7 @@ class TWin32Window final : public INativeWindow {
   void Key(TInputKind kind, WPARAM key);
   void Place();
   void FitClientArea();
+  void DpiChanged(UINT dpi, const RECT& suggested);
 
   TWindowParams FParams;  // the icon is not kept (valid during creation only)
   IWindowEvents& FEvents;
@@ -50,6 +53,8 @@ class TWin32Window final : public INativeWindow {
   TScratchBitmap FBackBuffer;
   TScratchBitmap FScratch;
   std::unique_ptr<TAccessibleServer> FAccessible;  // what MSAA clients see of the client area
+  TDpiScale FScale;  // of the display the window is on
+  TScaledPictures FPictures;
 };
 
 }  // namespace qor::forms::win32

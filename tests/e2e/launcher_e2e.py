@@ -17,8 +17,9 @@ import sys
 import tempfile
 import unittest
 
-from x11_session import (CLIENT, TIMEOUT, X11Program, Xvfb, check_focus_cue, check_installed_layout,
-                         check_not_installed_layout_without_background, grab, save_png, stop_process, wait_for)
+from x11_session import (CAPTION_GREEN, CLIENT, LABEL_HEIGHT, LABEL_ORIGINS, TIMEOUT, Screenshot, X11Program,
+                         Xvfb, check_focus_cue, check_installed_layout, check_not_installed_layout_without_background,
+                         grab, save_png, stop_process, wait_for)
 
 ARGS = None
 UNINSTALL_K1 = r"SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VEX7420_2.0_is1"
@@ -28,7 +29,7 @@ VERSION_KEY = r"SOFTWARE\Halvern\Quillbox\2.0"
 class LauncherRun(X11Program):
     """A copy of the demo CD and an install folder, and the launcher running on them."""
 
-    def __init__(self, test, installed=True, version="5", background=True, extra_registry=""):
+    def __init__(self, test, installed=True, version="5", background=True, extra_registry="", scale_env=None):
         self.test = test
         self.root = tempfile.mkdtemp(prefix="nol-e2e-")
         test.addCleanup(shutil.rmtree, self.root, True)
@@ -48,9 +49,10 @@ class LauncherRun(X11Program):
         self.write_registry(installed, version, extra_registry)
         self.write_shell_recorder()
 
-        self.xvfb = Xvfb()
+        # A scaled window needs room: the screen of a dense display.
+        self.xvfb = Xvfb("2560x1600x24" if scale_env else "1280x1024x24")
         test.addCleanup(self.xvfb.stop)
-        self.env = dict(os.environ, DISPLAY=self.xvfb.display, NO_AT_BRIDGE="1",
+        self.env = dict(os.environ, **(scale_env or {}), DISPLAY=self.xvfb.display, NO_AT_BRIDGE="1",
                         NOL_REGISTRY=self.registry, NOL_FIRST_PAINT=self.first_paint,
                         NOL_SHELL_OPEN=os.path.join(self.root, "shell-open"),
                         NOL_STUB_RECORD=self.stub_record)
@@ -184,10 +186,10 @@ class Actions(unittest.TestCase):
         update_starts_the_installed_program(self, lambda launcher: launcher.click(720, 377))
 
 
-def update_starts_the_installed_program(test, run):
+def update_starts_the_installed_program(test, run, scale_env=None):
     """Launch / Update, run by run(launcher), starts the product in update mode with
     the advertising picture copied, and the launcher ends with code 0."""
-    launcher = LauncherRun(test, version="5")
+    launcher = LauncherRun(test, version="5", scale_env=scale_env)
     advert = os.path.join(launcher.install, "img", "qor_adv.jpg")
     with open(advert, "wb") as f:
         f.write(b"an older picture")
@@ -200,6 +202,86 @@ def update_starts_the_installed_program(test, run):
         "arg=/update", "arg=/update_path", "arg=" + os.path.join(launcher.cd, "upd")])
     with open(advert, "rb") as copied, open(os.path.join(launcher.cd, "img", "cd_2.jpg"), "rb") as source:
         test.assertEqual(copied.read(), source.read())
+
+
+def device(value, dpi):
+    """The layout's pixel at a density: edges round half up."""
+    return (2 * value * dpi + 96) // 192
+
+
+def sharpness(shot, rect):
+    """How hard the text's edges are and how much of it is pixel-doubled: the 90th
+    percentile of the horizontal steps of its grey, and the share of aligned 2 x 2
+    blocks whose four pixels are equal."""
+    left, top, width, height = rect
+    grey = [[sum(shot.pixel(x, y)) // 3 for x in range(left, left + width)] for y in range(top, top + height)]
+    steps = sorted(abs(row[x + 1] - row[x]) for row in grey for x in range(width - 1))
+    blocks = [(y, x) for y in range(0, height - 1, 2) for x in range(0, width - 1, 2)
+              if len({grey[y][x], grey[y][x + 1], grey[y + 1][x], grey[y + 1][x + 1]}) > 1]
+    uniform = 1 - len(blocks) / max(1, ((height // 2) * (width // 2)))
+    return steps[len(steps) * 9 // 10], uniform
+
+
+class Scale(unittest.TestCase):
+    """The window at the display's density: GDK_SCALE=2 (200 %) and a fractional
+    font resolution GTK offers (GDK_DPI_SCALE=1.5, 150 %)."""
+
+    def start(self, dpi, **kwargs):
+        env = {"GDK_SCALE": "2"} if dpi == 192 else {"GDK_DPI_SCALE": "%g" % (dpi / 96)}
+        launcher = LauncherRun(self, scale_env=env, **kwargs).start()
+        shot = launcher.screenshot("scale-%d" % dpi)
+        self.assertEqual((shot.width, shot.height), (device(CLIENT[0], dpi), device(CLIENT[1], dpi)))
+        return launcher, shot
+
+    def check_captions_inside(self, shot, dpi):
+        for name, (left, top) in LABEL_ORIGINS.items():
+            band = (device(left, dpi), device(top, dpi), shot.width - device(left, dpi),
+                    device(top + LABEL_HEIGHT, dpi) - device(top, dpi) + 1)
+            self.assertGreater(shot.count(band, CAPTION_GREEN, tolerance=8), 40 * dpi // 96, name)
+            # Nothing of the caption's colour just left of it or just below it.
+            self.assertEqual(shot.count((band[0] - 6, band[1], 6, band[3]), CAPTION_GREEN, tolerance=8), 0, name)
+            self.assertEqual(shot.count((band[0], band[1] + band[3], band[2], 4), CAPTION_GREEN, tolerance=8), 0,
+                             name)
+
+    def test_double_scale_size_captions_and_exit(self):
+        launcher, shot = self.start(192)
+        self.check_captions_inside(shot, 192)
+        launcher.click(device(720, 192), device(520, 192))  # the Exit caption
+        self.assertEqual(launcher.wait_exit(), 0)
+
+    def test_double_scale_text_is_drawn_at_device_resolution(self):
+        """Captions drawn for the dense display, not the 96-DPI window stretched: a
+        stretched window's text is made of 2 x 2 blocks (pixel by pixel) or has soft
+        edges (filtered); the window's own has neither."""
+        LauncherRun(self).start().screenshot("scale-96")
+        _, shot = self.start(192)
+        left, top = LABEL_ORIGINS["Label3"]  # "Выход", on the light panel
+        rect = (2 * left, 2 * top, 100, 2 * LABEL_HEIGHT)
+        native = sharpness(shot, rect)
+        plain = os.path.join(ARGS.artifacts, "scale-96.png")
+        doubled = sharpness(stretched(plain, "Point"), rect)
+        filtered = sharpness(stretched(plain, "Catrom"), rect)
+        self.assertGreater(doubled[1], 0.95)
+        self.assertLess(native[1], 0.9, "the captions are the 96-DPI text doubled")
+        self.assertGreater(native[0], filtered[0] * 1.15, "the captions are the 96-DPI text stretched and blurred")
+
+    def test_double_scale_launch_update_by_click(self):
+        update_starts_the_installed_program(
+            self, lambda launcher: launcher.click(device(720, 192), device(377, 192)),
+            scale_env={"GDK_SCALE": "2"})
+
+    def test_fractional_scale_size_captions_and_exit(self):
+        launcher, shot = self.start(144)
+        self.check_captions_inside(shot, 144)
+        launcher.click(device(720, 144), device(520, 144))
+        self.assertEqual(launcher.wait_exit(), 0)
+
+
+def stretched(png, method):
+    """A screenshot at twice its size by ImageMagick's filter: a stretched window."""
+    ppm = subprocess.run(["convert", png, "-filter", method, "-resize", "200%", "-depth", "8", "ppm:-"],
+                         capture_output=True, timeout=TIMEOUT, check=True).stdout
+    return Screenshot(ppm)
 
 
 class Keyboard(unittest.TestCase):

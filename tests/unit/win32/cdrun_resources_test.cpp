@@ -39,12 +39,13 @@ class CdrunResources : public ::testing::Test {
   HMODULE Module = nullptr;
 };
 
-TEST_F(CdrunResources, ManifestAsksForNoElevationVisualStylesAndNoScaling) {
+TEST_F(CdrunResources, ManifestAsksForNoElevationVisualStylesAndPerMonitorDensity) {
   const std::string m = Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
   ASSERT_FALSE(m.empty());
   EXPECT_NE(m.find("level=\"asInvoker\""), std::string::npos);
   EXPECT_NE(m.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
-  EXPECT_NE(m.find(">false</dpiAware>"), std::string::npos);
+  EXPECT_NE(m.find(">true/pm</dpiAware>"), std::string::npos);
+  EXPECT_NE(m.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
 }
 
 TEST_F(CdrunResources, OneIconOf32By32At32Bits) {
