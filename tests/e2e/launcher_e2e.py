@@ -17,9 +17,9 @@ import sys
 import tempfile
 import unittest
 
-from x11_session import (CAPTION_GREEN, CLIENT, LABEL_HEIGHT, LABEL_ORIGINS, TIMEOUT, Screenshot, X11Program,
-                         Xvfb, check_focus_cue, check_installed_layout, check_not_installed_layout_without_background,
-                         grab, save_png, stop_process, wait_for)
+from x11_session import (CLIENT, LABEL_HEIGHT, LABEL_ORIGINS, TIMEOUT, Screenshot, X11Program, Xvfb,
+                         check_captions_inside, check_focus_cue, check_installed_layout,
+                         check_not_installed_layout_without_background, device, grab, save_png, stop_process, wait_for)
 
 ARGS = None
 UNINSTALL_K1 = r"SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VEX7420_2.0_is1"
@@ -204,11 +204,6 @@ def update_starts_the_installed_program(test, run, scale_env=None):
         test.assertEqual(copied.read(), source.read())
 
 
-def device(value, dpi):
-    """The layout's pixel at a density: edges round half up."""
-    return (2 * value * dpi + 96) // 192
-
-
 def sharpness(shot, rect):
     """How hard the text's edges are and how much of it is pixel-doubled: the 90th
     percentile of the horizontal steps of its grey, and the share of aligned 2 x 2
@@ -233,19 +228,9 @@ class Scale(unittest.TestCase):
         self.assertEqual((shot.width, shot.height), (device(CLIENT[0], dpi), device(CLIENT[1], dpi)))
         return launcher, shot
 
-    def check_captions_inside(self, shot, dpi):
-        for name, (left, top) in LABEL_ORIGINS.items():
-            band = (device(left, dpi), device(top, dpi), shot.width - device(left, dpi),
-                    device(top + LABEL_HEIGHT, dpi) - device(top, dpi) + 1)
-            self.assertGreater(shot.count(band, CAPTION_GREEN, tolerance=8), 40 * dpi // 96, name)
-            # Nothing of the caption's colour just left of it or just below it.
-            self.assertEqual(shot.count((band[0] - 6, band[1], 6, band[3]), CAPTION_GREEN, tolerance=8), 0, name)
-            self.assertEqual(shot.count((band[0], band[1] + band[3], band[2], 4), CAPTION_GREEN, tolerance=8), 0,
-                             name)
-
     def test_double_scale_size_captions_and_exit(self):
         launcher, shot = self.start(192)
-        self.check_captions_inside(shot, 192)
+        check_captions_inside(self, shot, 192)
         launcher.click(device(720, 192), device(520, 192))  # the Exit caption
         self.assertEqual(launcher.wait_exit(), 0)
 
@@ -272,7 +257,7 @@ class Scale(unittest.TestCase):
 
     def test_fractional_scale_size_captions_and_exit(self):
         launcher, shot = self.start(144)
-        self.check_captions_inside(shot, 144)
+        check_captions_inside(self, shot, 144)
         launcher.click(device(720, 144), device(520, 144))
         self.assertEqual(launcher.wait_exit(), 0)
 

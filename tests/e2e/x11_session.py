@@ -45,6 +45,22 @@ def stop_process(process):
         process.wait()
 
 
+def device(value, dpi):
+    """A layout pixel at a density: edges round half up."""
+    return (2 * value * dpi + 96) // 192
+
+
+def check_captions_inside(test, shot, dpi):
+    """Each caption drawn in its band at the density, and nothing of its colour just
+    left of it or just below it."""
+    for name, (left, top) in LABEL_ORIGINS.items():
+        band = (device(left, dpi), device(top, dpi), shot.width - device(left, dpi),
+                device(top + LABEL_HEIGHT, dpi) - device(top, dpi) + 1)
+        test.assertGreater(shot.count(band, CAPTION_GREEN, tolerance=8), 40 * dpi // 96, name)
+        test.assertEqual(shot.count((band[0] - 6, band[1], 6, band[3]), CAPTION_GREEN, tolerance=8), 0, name)
+        test.assertEqual(shot.count((band[0], band[1] + band[3], band[2], 4), CAPTION_GREEN, tolerance=8), 0, name)
+
+
 def label_rect(name, width=60):
     left, top = LABEL_ORIGINS[name]
     return (left, top, width, LABEL_HEIGHT)

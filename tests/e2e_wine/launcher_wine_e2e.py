@@ -20,9 +20,9 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from x11_session import (CLIENT, TIMEOUT, X11Program, Xvfb, check_focus_cue, check_installed_layout,  # noqa: E402
-                         check_launch_entry_hidden, check_not_installed_layout_without_background, grab,
-                         save_png, wait_for)
+from x11_session import (CLIENT, TIMEOUT, X11Program, Xvfb, check_captions_inside, check_focus_cue,  # noqa: E402
+                         check_installed_layout, check_launch_entry_hidden,
+                         check_not_installed_layout_without_background, device, grab, save_png, wait_for)
 
 ARGS = None
 SKIP = 77       # ctest's SKIP_RETURN_CODE
@@ -87,7 +87,7 @@ class WineLauncher(X11Program):
     """A copy of the CD and an install folder with the stub product; the registry of
     the prefix set for them; the launcher running from the CD's bin folder."""
 
-    def __init__(self, test, installed_view="/reg:32", version="5", background=True):
+    def __init__(self, test, installed_view="/reg:32", version="5", background=True, dpi=None):
         self.test = test
         self.root = tempfile.mkdtemp(prefix="nol-wine-e2e-")
         test.addCleanup(shutil.rmtree, self.root, True)
@@ -104,9 +104,21 @@ class WineLauncher(X11Program):
         self.stub_record = self.product + ".record"
         self.first_paint = os.path.join(self.root, "first-paint")
         self.set_registry(installed_view, version)
-        self.xvfb = Xvfb()
-        test.addCleanup(self.xvfb.stop)
-        self.env = dict(os.environ, DISPLAY=self.xvfb.display, NOL_FIRST_PAINT=windows_path(self.first_paint))
+        self.client = CLIENT
+        if dpi:
+            # The scaled prefix's own display, which its server was booted on.
+            with open(ARGS.scaled_state, encoding="utf-8") as f:
+                display = f.read().split()[0]
+            self.env = dict(os.environ, DISPLAY=display, NOL_WINE_BOOT_DISPLAY=display)
+            for key in (r"HKCU\Control Panel\Desktop",
+                        r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
+                reg("add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+            self.client = (device(CLIENT[0], dpi), device(CLIENT[1], dpi))
+        else:
+            self.xvfb = Xvfb()
+            test.addCleanup(self.xvfb.stop)
+            self.env = dict(os.environ, DISPLAY=self.xvfb.display)
+        self.env["NOL_FIRST_PAINT"] = windows_path(self.first_paint)
         self.process = None
         self.window = None
 
@@ -138,8 +150,8 @@ class WineLauncher(X11Program):
         """Where the client area lies in the X window: Wine draws the frame itself."""
         geometry = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window))
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        border = (width - CLIENT[0]) // 2
-        return border, height - CLIENT[1] - border
+        border = (width - self.client[0]) // 2
+        return border, height - self.client[1] - border
 
     def grab(self):
         return grab(self.window, self.env, self.client_offset(self.window))
@@ -202,6 +214,30 @@ def start_holding_stub(test, launcher, what, env, option, *args):
     return stub
 
 
+class Scale(unittest.TestCase):
+    """The launcher at the system's density (LogPixels) in the scaled prefix."""
+
+    def check_window(self, launcher, dpi):
+        shot = launcher.screenshot("wine-scale-%d" % dpi)
+        geometry = dict(line.split("=") for line in launcher.xdotool("getwindowgeometry", "--shell", launcher.window))
+        border, caption = launcher.client_offset(launcher.window)
+        self.assertEqual((int(geometry["WIDTH"]) - 2 * border, int(geometry["HEIGHT"]) - caption - border),
+                         (device(CLIENT[0], dpi), device(CLIENT[1], dpi)))
+        check_captions_inside(self, shot, dpi)
+
+    def test_one_and_a_half_size_captions_and_exit(self):
+        launcher = WineLauncher(self, dpi=144).start()
+        self.check_window(launcher, 144)
+        launcher.click(device(720, 144), device(520, 144))  # the Exit caption
+        self.assertEqual(launcher.wait_exit(), 0)
+
+    def test_double_size_captions_and_launch_update(self):
+        def run(launcher):
+            self.check_window(launcher, 192)
+            launcher.click(device(720, 192), device(377, 192))  # the Launch / Update caption
+        update_starts_the_installed_program(self, run, dpi=192)
+
+
 class Order(unittest.TestCase):
     def test_window_while_a_display_less_program_holds_the_desktop(self):
         # A desktop made without a display finds no graphics driver: a program that
@@ -261,10 +297,10 @@ class Actions(unittest.TestCase):
         self.assertEqual(launcher.wait_exit(), 0)
 
 
-def update_starts_the_installed_program(test, run):
+def update_starts_the_installed_program(test, run, dpi=None):
     """Launch / Update, run by run(launcher), starts the product in update mode with
     the advertising picture copied, and the launcher ends with code 0."""
-    launcher = WineLauncher(test, version="5")
+    launcher = WineLauncher(test, version="5", dpi=dpi)
     advert = os.path.join(launcher.install, "img", "qor_adv.jpg")
     with open(advert, "wb") as f:
         f.write(b"an older picture")
@@ -377,6 +413,7 @@ def main():
     add_arguments(parser)
     parser.add_argument("--artifacts", default=os.path.join(tempfile.gettempdir(), "nol-wine-e2e-screenshots"))
     parser.add_argument("--msaa-client", required=True)
+    parser.add_argument("--scaled-state", help="the scaled prefix's display (Scale cases)")
     ARGS, rest = parser.parse_known_args()
     ARGS.artifacts = os.path.abspath(ARGS.artifacts)
     ARGS.msaa_client = os.path.abspath(ARGS.msaa_client)
