@@ -132,9 +132,9 @@ class Screenshot:
     def all_white(self, rect):
         return self.count(rect, WHITE, tolerance=0) == rect[2] * rect[3]
 
-    def client_row(self, y):
+    def client_row(self, y, width=CLIENT[0]):
         start = ((y + self.dy) * self.width + self.dx) * 3
-        return self.pixels[start:start + CLIENT[0] * 3]
+        return self.pixels[start:start + width * 3]
 
     def client_bytes(self):
         return b"".join(self.client_row(y) for y in range(CLIENT[1]))

@@ -2,7 +2,8 @@
 """The Windows launcher under Wine and the GTK launcher, on the same CD and the same
 registry contents, must paint the same window: pixel for pixel outside the captions,
 where the two systems' fonts render text differently. A small tolerance is left for
-the JPEG decoders' inverse transforms.
+the JPEG decoders' inverse transforms (a little more at twice the scale, where the
+resampling filter carries their differences into neighbouring pixels).
 
     gtk_wine_alike_test.py --gtk-launcher PATH --demo DIR --wine-run PATH --prefix DIR
                            --cd DIR --stub EXE [unittest args]
@@ -19,26 +20,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import launcher_e2e as gtk  # noqa: E402
 import launcher_wine_e2e as wine  # noqa: E402
-from x11_session import CLIENT, caption_rects  # noqa: E402
+from x11_session import CLIENT, caption_rects, device  # noqa: E402
 
-DECODER_TOLERANCE = 2  # per channel
+DECODER_TOLERANCE = {96: 2, 192: 3}  # per channel
 
 
-def outside_captions(x, y):
-    return not any(left <= x < left + width and top <= y < top + height
+def outside_captions(x, y, dpi):
+    return not any(device(left, dpi) <= x < device(left + width, dpi)
+                   and device(top, dpi) <= y < device(top + height, dpi)
                    for left, top, width, height in caption_rects())
 
 
 class SameWindow(unittest.TestCase):
-    def assert_alike(self, gtk_shot, wine_shot):
+    def assert_alike(self, gtk_shot, wine_shot, dpi=96):
         over, worst, first = 0, 0, None
-        for y in range(CLIENT[1]):
-            a, b = gtk_shot.client_row(y), wine_shot.client_row(y)
+        width = device(CLIENT[0], dpi)
+        for y in range(device(CLIENT[1], dpi)):
+            a, b = gtk_shot.client_row(y, width), wine_shot.client_row(y, width)
             if a == b:
                 continue
-            for x in range(CLIENT[0]):
+            for x in range(width):
                 d = max(abs(a[3 * x + c] - b[3 * x + c]) for c in range(3))
-                if d > DECODER_TOLERANCE and outside_captions(x, y):
+                if d > DECODER_TOLERANCE[dpi] and outside_captions(x, y, dpi):
                     over += 1
                     worst = max(worst, d)
                     first = first or (x, y)
@@ -59,12 +62,21 @@ class SameWindow(unittest.TestCase):
     def test_not_installed_layout_without_background(self):
         self.compare("not-installed-white", installed=False, background=False)
 
+    def test_installed_layout_at_double_scale(self):
+        """GTK at GDK_SCALE=2, Wine at LogPixels 192 (in the scaled prefix)."""
+        gtk_run = gtk.LauncherRun(self, installed=True, version="5", scale_env={"GDK_SCALE": "2"}).start()
+        gtk_shot = gtk_run.screenshot("gtk-installed-192")
+        gtk_run.end()
+        wine_run = wine.WineLauncher(self, version="5", dpi=192).start()
+        self.assert_alike(gtk_shot, wine_run.screenshot("wine-installed-192"), dpi=192)
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--gtk-launcher", required=True)
     parser.add_argument("--demo", required=True)
     wine.add_arguments(parser)
+    parser.add_argument("--scaled-state", help="the scaled prefix's display (the case at double scale)")
     parser.add_argument("--artifacts", default=os.path.join(tempfile.gettempdir(), "nol-alike-screenshots"))
     args, rest = parser.parse_known_args()
     if not os.path.exists(args.gtk_launcher):
