@@ -16,8 +16,10 @@ class TRecorder final : public IWindowEvents {
  public:
   void Paint(ICanvas&, const TRect& dirty) noexcept override { Paints.push_back(dirty); }
   void Input(const TInputEvent& event) noexcept override { Inputs.push_back(event); }
+  void ScaleChanged() noexcept override { ++ScaleChanges; }
   std::vector<TRect> Paints;
   std::vector<TInputEvent> Inputs;
+  int ScaleChanges = 0;
 };
 
 HWND Hwnd(const INativeWindow& w) { return static_cast<HWND>(WindowHandle(w)); }
@@ -64,6 +66,31 @@ class Win32WindowTest : public ::testing::Test {
   std::unique_ptr<IWidgetset> Ws = CreateWin32Widgetset();
   TRecorder MainEvents, ToolEvents;
 };
+
+// The system moves a per-monitor-aware window to a display of 144 DPI: it takes the
+// suggested place, its client area is the layout's scaled by the one rule, the model
+// is told, and input comes back in layout pixels.
+TEST_F(Win32WindowTest, ADensityChangeRescalesTheWindowAndItsInput) {
+  auto main = MakeMain(200, 100);
+  auto tool = MakeTool(*main);
+  HWND h = Hwnd(*tool);
+  ASSERT_EQ(tool->Scale(), TDpiScale());
+  RECT suggested;
+  GetWindowRect(h, &suggested);
+  OffsetRect(&suggested, 10, 20);
+  SendMessageW(h, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(tool->Scale(), TDpiScale(144));
+  EXPECT_EQ(ClientSize(h), (TSize{902, 600}));
+  RECT now;
+  GetWindowRect(h, &now);
+  EXPECT_EQ(now.left, suggested.left);
+  EXPECT_EQ(now.top, suggested.top);
+  EXPECT_EQ(ToolEvents.ScaleChanges, 1);
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(901, 599));
+  SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(901, 599));
+  ASSERT_FALSE(ToolEvents.Inputs.empty());
+  EXPECT_EQ(ToolEvents.Inputs.back().Pos, (TPoint{600, 399}));
+}
 
 TEST_F(Win32WindowTest, MainWindowHasAFixedFrameAndTheExactClientArea) {
   auto main = MakeMain();
