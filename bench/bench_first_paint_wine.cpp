@@ -3,7 +3,8 @@
 // CD's) and the 64-bit build, and the peak memory of both.
 //
 // The programs come from the mingw32 and mingw64 build trees (tools/bench builds
-// them when Wine is present). They run in a Wine prefix of the benchmark's own,
+// them when Wine is present): the launcher as the CD carries it (the cd-tree
+// target's, stripped), the bare window stripped as well. They run in a Wine prefix of the benchmark's own,
 // made and served by tools/wine-run with a persistent server, on $DISPLAY or an
 // Xvfb of the benchmark's own. Before any timed run each program runs once, so
 // the server, the desktop process and the page cache are warm. A timed run starts
@@ -164,11 +165,11 @@ class TWineSession {
   // The launcher of one width in bin\ of a CD copy of its own, and the bare window.
   std::pair<TProgram, TProgram> Programs(int bits) {
     const fs::path build = bits == 32 ? NOL_MINGW32_DIR : NOL_MINGW64_DIR;
-    const fs::path launcher = build / "bin" / "nol_cdrun.exe";
+    const fs::path launcher = build / "cd" / "bin" / "nol_cdrun.exe";
     const fs::path bare = build / "bench" / "bench_bare_win32_window.exe";
     for (const fs::path& p : {launcher, bare})
       if (!fs::exists(p)) throw std::runtime_error(p.string() + " is missing: build the mingw" + std::to_string(bits) +
-                                                   " preset (tools/bench does when Wine is present)");
+                                                   " preset's cd-tree and bench_bare_win32_window (tools/bench does when Wine is present)");
     if (bits == 32 && RunAndWait({NOL_WINE_RUN, "--can-run-32"}, FRoot, FLog) != 0)
       throw std::runtime_error("32-bit Windows programs cannot run on this machine");
     const fs::path cd = FRoot / ("cd" + std::to_string(bits));
