@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,11 +49,12 @@ constexpr char kUninstallKey[] = R"(HKLM\SOFTWARE\Microsoft\Windows\CurrentVersi
 struct TRun {
   double Ms = 0;
   double PeakMiB = 0;
+  double CpuMs = 0;  // the process's user and system time, less sensitive to a busy machine
 };
 
 // The runs of one program: times and peak memory.
 struct TSeries {
-  std::vector<double> Ms, MiB;
+  std::vector<double> Ms, MiB, CpuMs;
 };
 
 // Per width: the bare window, the launcher and, when asked for, an earlier launcher.
@@ -216,9 +218,12 @@ class TWineSession {
     const auto end = std::chrono::steady_clock::now();
     const long peakKb = bench::PeakRssKb(pid);
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
     if (!painted) throw std::runtime_error(program.Exe.string() + ": no first paint under Wine within the time limit");
-    return TRun{std::chrono::duration<double, std::milli>(end - start).count(), static_cast<double>(peakKb) / 1024.0};
+    auto ms = [](const timeval& t) { return 1000.0 * static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e3; };
+    return TRun{std::chrono::duration<double, std::milli>(end - start).count(), static_cast<double>(peakKb) / 1024.0,
+                ms(usage.ru_utime) + ms(usage.ru_stime)};
   }
 
  private:
@@ -276,6 +281,7 @@ TWineSession& Session() {
 void Add(TSeries& series, const TRun& run) {
   series.Ms.push_back(run.Ms);
   series.MiB.push_back(run.PeakMiB);
+  series.CpuMs.push_back(run.CpuMs);
 }
 
 void BM_WineFirstPaint(benchmark::State& state) {
@@ -319,16 +325,17 @@ void BM_WineFirstPaint(benchmark::State& state) {
 void PrintRow(const char* what, int bits, const TSeries& series, const TSeries& bare) {
   const double l = Median(series.Ms), b = Median(bare.Ms);
   const double lm = Median(series.MiB), bm = Median(bare.MiB);
-  std::printf("| %d-bit%-9s | %5.0f ms | %8.0f ms | %5.2fx | %5.1f vs %5.1f MiB (%+5.1f)    |\n", bits, what, l, b,
-              b > 0 ? l / b : 0.0, lm, bm, lm - bm);
+  const double lc = Median(series.CpuMs), bc = Median(bare.CpuMs);
+  std::printf("| %d-bit%-9s | %5.0f ms | %8.0f ms | %5.2fx | %5.1f vs %5.1f MiB (%+5.1f)    | %4.0f vs %4.0f ms |\n", bits,
+              what, l, b, b > 0 ? l / b : 0.0, lm, bm, lm - bm, lc, bc);
 }
 
 void PrintSummary() {
   if (Results().empty()) return;
   std::printf("\nWine, start to first paint (medians of %zu runs each, warm server):\n",
               Results().begin()->second.Launcher.Ms.size());
-  std::printf("| build           | launcher | bare window | ratio  | peak memory, launcher vs bare |\n");
-  std::printf("|-----------------|----------|-------------|--------|-------------------------------|\n");
+  std::printf("| build           | launcher | bare window | ratio  | peak memory, launcher vs bare | process CPU  |\n");
+  std::printf("|-----------------|----------|-------------|--------|-------------------------------|--------------|\n");
   for (const auto& [bits, results] : Results()) {
     PrintRow("", bits, results.Launcher, results.Bare);
     if (!results.Earlier.Ms.empty()) PrintRow(", earlier", bits, results.Earlier, results.Bare);

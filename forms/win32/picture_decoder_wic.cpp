@@ -55,7 +55,9 @@ class TComScope {
   HRESULT FResult;
 };
 
-bool DecodeWic(std::span<const std::uint8_t> data, TBitmapData& out) {
+enum class TFormat { Png, Jpeg };
+
+bool DecodeWic(std::span<const std::uint8_t> data, TFormat format, TBitmapData& out) {
   if (data.size() > std::numeric_limits<DWORD>::max()) return false;
   TComScope com;
   if (!com.Usable()) return false;
@@ -72,8 +74,13 @@ bool DecodeWic(std::span<const std::uint8_t> data, TBitmapData& out) {
     // The stream only reads the buffer.
     if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size()))))
       return false;
-    if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
+    // The format's own decoder, by its class: asking the factory to find one reads
+    // every installed decoder's signature patterns from the registry, per picture.
+    const CLSID& decoderClass = format == TFormat::Png ? CLSID_WICPngDecoder : CLSID_WICJpegDecoder;
+    if (FAILED(CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                reinterpret_cast<void**>(&decoder))))
       return false;
+    if (FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand))) return false;
     if (FAILED(decoder->GetFrame(0, &frame))) return false;
     UINT w = 0, h = 0;
     if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0 || std::uint64_t{w} * h > kMaxPixels) return false;
@@ -89,9 +96,11 @@ bool DecodeWic(std::span<const std::uint8_t> data, TBitmapData& out) {
     const UINT bytes = static_cast<UINT>(result.Pixels.size() * 4);
     if (FAILED(converter->CopyPixels(nullptr, stride, bytes, reinterpret_cast<BYTE*>(result.Pixels.data()))))
       return false;
-    for (std::uint32_t& px : result.Pixels)
-      px = PremultiplyPixel(static_cast<std::uint8_t>(px >> 16), static_cast<std::uint8_t>(px >> 8),
-                            static_cast<std::uint8_t>(px), static_cast<std::uint8_t>(px >> 24));
+    // A JPEG has no alpha: every pixel is opaque, and premultiplying changes nothing.
+    if (format == TFormat::Png)
+      for (std::uint32_t& px : result.Pixels)
+        px = PremultiplyPixel(static_cast<std::uint8_t>(px >> 16), static_cast<std::uint8_t>(px >> 8),
+                              static_cast<std::uint8_t>(px), static_cast<std::uint8_t>(px >> 24));
     out = std::move(result);
   }
   return true;
@@ -101,8 +110,9 @@ class TWicDecoder final : public IPictureDecoder {
  public:
   bool Decode(std::span<const std::uint8_t> data, TBitmapData& out) const override {
     out = TBitmapData{};
-    if (!IsPng(data) && !IsJpeg(data)) return false;
-    return DecodeWic(data, out);
+    if (IsPng(data)) return DecodeWic(data, TFormat::Png, out);
+    if (IsJpeg(data)) return DecodeWic(data, TFormat::Jpeg, out);
+    return false;
   }
 };
 

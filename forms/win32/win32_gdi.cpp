@@ -130,8 +130,10 @@ void TWin32Canvas::DrawPicture(const TPicture& picture, const TRect& source, con
                 static_cast<std::size_t>(src.Width()) * sizeof(std::uint32_t));
   TSelection selected(FSourceDC.Get(), FScratch.Handle());
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(FDC, target.Left, target.Top, target.Width(), target.Height(), FSourceDC.Get(), 0, 0, src.Width(),
-             src.Height(), blend);
+  // gdi32's own blend, which msimg32's AlphaBlend forwards to: one library less
+  // to load before the first frame.
+  GdiAlphaBlend(FDC, target.Left, target.Top, target.Width(), target.Height(), FSourceDC.Get(), 0, 0, src.Width(),
+                src.Height(), blend);
 }
 
 void TWin32Canvas::DrawText(const IFont& font, TColor color, const TRect& rect, rtl::StringView text,
