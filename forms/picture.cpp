@@ -16,6 +16,7 @@ TPicture& TPicture::operator=(const TPicture& o) {
   if (this != &o) {
     FData = o.FData;
     FPending = o.FPending;
+    FPendingDecoder = o.FPendingDecoder;
     Changed();
   }
   return *this;
@@ -68,16 +69,19 @@ bool TPicture::LoadFromMemory(std::span<const std::uint8_t> data, const IPicture
   return !Empty();
 }
 
-void TPicture::LoadOnDemand(std::span<const std::uint8_t> data) {
+void TPicture::LoadOnDemand(std::span<const std::uint8_t> data) { LoadOnDemand(data, SystemPictureDecoder()); }
+
+void TPicture::LoadOnDemand(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
   FData = TBitmapData{};
   FPending = data;
+  FPendingDecoder = &decoder;
   Changed();
 }
 
 void TPicture::DecodePending() const {
   const std::span<const std::uint8_t> data = FPending;
   FPending = {};
-  FData = DecodeOrEmpty(data, SystemPictureDecoder());
+  FData = DecodeOrEmpty(data, *FPendingDecoder);
 }
 
 bool TPicture::LoadFromFile(rtl::StringView fileName) {

@@ -35,7 +35,8 @@ class TPicture {
  public:
   TPicture() = default;
   // Copies the pixels (or the data still to decode), not the change handler.
-  TPicture(const TPicture& o) : FData(o.FData), FPending(o.FPending), FGeneration(o.FGeneration) {}
+  TPicture(const TPicture& o)
+      : FData(o.FData), FPending(o.FPending), FPendingDecoder(o.FPendingDecoder), FGeneration(o.FGeneration) {}
   TPicture& operator=(const TPicture& o);
   // Each of these decodes data given to LoadOnDemand first.
   bool Empty() const { return Decoded().Width <= 0 || Decoded().Height <= 0; }
@@ -52,6 +53,8 @@ class TPicture {
   // pixels: a picture that is never shown costs no decoding at start-up. The
   // outcome is that of LoadFromMemory; OnChange is reported now, not at the decode.
   void LoadOnDemand(std::span<const std::uint8_t> data);
+  // The same with a decoder of the caller's, which must outlive the picture too.
+  void LoadOnDemand(std::span<const std::uint8_t> data, const IPictureDecoder& decoder);
   // A Windows or POSIX path; "\" separators work on every platform.
   bool LoadFromFile(rtl::StringView fileName);
   // Takes decoded pixels; a size that does not match the pixel count empties the picture.
@@ -74,6 +77,7 @@ class TPicture {
   // Decoded on first use; both change only as the picture's content is settled.
   mutable TBitmapData FData;
   mutable std::span<const std::uint8_t> FPending;
+  const IPictureDecoder* FPendingDecoder = nullptr;
   std::uint64_t FGeneration = 0;
 };
 
