@@ -18,6 +18,9 @@ struct TBitmapData {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint32_t> Pixels;  // Width * Height, premultiplied
+  // Set by a decoder that knows every pixel's alpha is 255 (a JPEG): such a
+  // picture can be copied instead of blended. False only means "not known".
+  bool Opaque = false;
 };
 
 // Decodes a whole encoded file held in memory. The build picks the implementation

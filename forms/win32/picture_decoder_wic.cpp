@@ -97,6 +97,7 @@ bool DecodeWic(std::span<const std::uint8_t> data, TFormat format, TBitmapData& 
     if (FAILED(converter->CopyPixels(nullptr, stride, bytes, reinterpret_cast<BYTE*>(result.Pixels.data()))))
       return false;
     // A JPEG has no alpha: every pixel is opaque, and premultiplying changes nothing.
+    result.Opaque = format == TFormat::Jpeg;
     if (format == TFormat::Png)
       for (std::uint32_t& px : result.Pixels)
         px = PremultiplyPixel(static_cast<std::uint8_t>(px >> 16), static_cast<std::uint8_t>(px >> 8),
