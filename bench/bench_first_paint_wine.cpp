@@ -326,16 +326,20 @@ void PrintRow(const char* what, int bits, const TSeries& series, const TSeries& 
   const double l = Median(series.Ms), b = Median(bare.Ms);
   const double lm = Median(series.MiB), bm = Median(bare.MiB);
   const double lc = Median(series.CpuMs), bc = Median(bare.CpuMs);
-  std::printf("| %d-bit%-9s | %5.0f ms | %8.0f ms | %5.2fx | %5.1f vs %5.1f MiB (%+5.1f)    | %4.0f vs %4.0f ms |\n", bits,
-              what, l, b, b > 0 ? l / b : 0.0, lm, bm, lm - bm, lc, bc);
+  const double lMin = *std::min_element(series.Ms.begin(), series.Ms.end());
+  const double bMin = *std::min_element(bare.Ms.begin(), bare.Ms.end());
+  std::printf("| %d-bit%-9s | %5.0f ms | %8.0f ms | %5.2fx | %5.2fx | %5.1f vs %5.1f MiB (%+5.1f)    | %4.0f vs %4.0f ms |\n",
+              bits, what, l, b, b > 0 ? l / b : 0.0, bMin > 0 ? lMin / bMin : 0.0, lm, bm, lm - bm, lc, bc);
 }
 
 void PrintSummary() {
   if (Results().empty()) return;
-  std::printf("\nWine, start to first paint (medians of %zu runs each, warm server):\n",
+  std::printf("\nWine, start to first paint (medians of %zu runs each, warm server; CPU: the Windows process's):\n",
               Results().begin()->second.Launcher.Ms.size());
-  std::printf("| build           | launcher | bare window | ratio  | peak memory, launcher vs bare | process CPU  |\n");
-  std::printf("|-----------------|----------|-------------|--------|-------------------------------|--------------|\n");
+  // The ratio of the fastest runs beside the medians': on a busy machine the
+  // medians wander, the fastest runs much less.
+  std::printf("| build           | launcher | bare window | ratio  | fastest | peak memory, launcher vs bare | process CPU  |\n");
+  std::printf("|-----------------|----------|-------------|--------|---------|-------------------------------|--------------|\n");
   for (const auto& [bits, results] : Results()) {
     PrintRow("", bits, results.Launcher, results.Bare);
     if (!results.Earlier.Ms.empty()) PrintRow(", earlier", bits, results.Earlier, results.Bare);
