@@ -4,15 +4,16 @@
 //
 // The programs come from the mingw32 and mingw64 build trees (tools/bench builds
 // them when Wine is present): the launcher as the CD carries it (the cd-tree
-// target's, stripped), the bare window stripped as well. They run in a Wine prefix of the benchmark's own,
-// made and served by tools/wine-run with a persistent server, on $DISPLAY or an
-// Xvfb of the benchmark's own. Before any timed run each program runs once, so
-// the server, the desktop process and the page cache are warm. A timed run starts
-// the Wine loader that tools/wine-run would start, with its environment, but
-// without the script: the clock runs from fork() until the program has written
-// its NOL_FIRST_PAINT file; the peak memory is then the Windows program's
-// process's VmHWM, and the process is killed. Each iteration runs both programs,
-// in alternating order, so that a change in the machine's load falls on both.
+// target's, stripped) and the bare window, stripped as well. They run in a Wine
+// prefix of the benchmark's own, made and served by tools/wine-run with a
+// persistent server, on $DISPLAY or an Xvfb of the benchmark's own. Before any
+// timed run each program runs once, so the server, the desktop process and the
+// page cache are warm. A timed run starts the Wine loader that tools/wine-run
+// would start, with its environment, but without the script: the clock runs from
+// fork() until the program has written its NOL_FIRST_PAINT file; the peak memory
+// is then the Windows program's process's VmHWM, and the process is killed. Each
+// iteration runs every program once, starting with the next one in turn, so that
+// a change in the machine's load falls on all of them.
 //
 // The launcher runs from bin\ of a copy of the demo CD, with an installed copy
 // registered in the 32-bit view (the fuller layout), as in bench_first_paint.
