@@ -9,10 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "first_paint_session.h"
+
 namespace fs = std::filesystem;
+namespace bench = qor::bench;
 
 namespace {
 
@@ -34,43 +35,6 @@ struct TRun {
   double Seconds = 0;
   long PeakRssKb = 0;
   double CpuSeconds = 0;  // the child's user and system time, less sensitive to a busy machine
-};
-
-// One Xvfb for the whole run when no display is given.
-class TDisplay {
- public:
-  TDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && *display != '\0') return;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    FPid = fork();
-    if (FPid == 0) {
-      dup2(fds[1], 3);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start");
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-  }
-  ~TDisplay() {
-    if (FPid > 0) {
-      kill(FPid, SIGTERM);
-      waitpid(FPid, nullptr, 0);
-    }
-  }
-
- private:
-  pid_t FPid = -1;
 };
 
 class TScratch {
@@ -95,8 +59,8 @@ class TScratch {
   fs::path Root;
 };
 
-TDisplay& Display() {
-  static TDisplay display;
+bench::TDisplay& Display() {
+  static bench::TDisplay display;
   return display;
 }
 TScratch& Scratch() {
@@ -107,11 +71,7 @@ TScratch& Scratch() {
 // Starts program in dir with NOL_FIRST_PAINT set, waits for the marker, ends the
 // process and returns the time to the marker and the peak memory.
 TRun RunOnce(const std::string& program, const fs::path& dir, const fs::path& marker) {
-  fs::remove(marker);
-  const int watch = inotify_init1(IN_CLOEXEC);
-  if (watch < 0 || inotify_add_watch(watch, marker.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
-    throw std::runtime_error("inotify failed");
-
+  bench::TFileWatch watch(marker);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -123,24 +83,8 @@ TRun RunOnce(const std::string& program, const fs::path& dir, const fs::path& ma
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  bool painted = false;
-  const auto deadline = start + std::chrono::milliseconds(kPaintTimeoutMs);
-  while (!painted) {
-    if (fs::exists(marker)) {
-      painted = true;
-      break;
-    }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) break;
-    pollfd p{watch, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) > 0) {
-      char events[4096];
-      [[maybe_unused]] const auto n = read(watch, events, sizeof events);
-    }
-  }
+  const bool painted = watch.Wait(start + std::chrono::milliseconds(kPaintTimeoutMs));
   const auto end = std::chrono::steady_clock::now();
-  close(watch);
 
   kill(pid, SIGTERM);
   int status = 0;

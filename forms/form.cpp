@@ -113,7 +113,7 @@ void TForm::CreateControls(TLayout layout) {
         image.SetBounds(spec.Left, spec.Top, spec.Width, spec.Height);
         image.SetStretch(spec.Stretch);
         image.SetAutoSize(spec.AutoSize);
-        if (!spec.Picture.empty()) image.Picture().LoadFromMemory(spec.Picture);
+        if (!spec.Picture.empty()) image.Picture().LoadOnDemand(spec.Picture);  // decoded when first needed
         control = &image;
         break;
       }

@@ -18,6 +18,8 @@ std::atomic<std::uint64_t> GLastGeneration{0};
 TPicture& TPicture::operator=(const TPicture& o) {
   if (this != &o) {
     FData = o.FData;
+    FPending = o.FPending;
+    FPendingDecoder = o.FPendingDecoder;
     FGeneration = o.FGeneration;  // the same pixels
     if (OnChange) OnChange();
   }
@@ -30,6 +32,7 @@ void TPicture::Changed() {
 }
 
 void TPicture::Assign(TBitmapData data) {
+  FPending = {};
   bool valid = data.Width > 0 && data.Height > 0 &&
                data.Pixels.size() == static_cast<std::size_t>(data.Width) * static_cast<std::size_t>(data.Height);
   FData = valid ? std::move(data) : TBitmapData{};
@@ -37,6 +40,7 @@ void TPicture::Assign(TBitmapData data) {
 }
 
 void TPicture::Clear() {
+  FPending = {};
   FData = TBitmapData{};
   Changed();
 }
@@ -45,7 +49,10 @@ bool TPicture::LoadFromMemory(std::span<const std::uint8_t> data) {
   return LoadFromMemory(data, SystemPictureDecoder());
 }
 
-bool TPicture::LoadFromMemory(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
+namespace {
+
+// A decoder's result, or an empty picture when it fails.
+TBitmapData DecodeOrEmpty(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
   TBitmapData decoded;
   bool ok = false;
   try {
@@ -53,9 +60,32 @@ bool TPicture::LoadFromMemory(std::span<const std::uint8_t> data, const IPicture
   } catch (...) {
     ok = false;
   }
-  if (!ok) decoded = TBitmapData{};
-  Assign(std::move(decoded));
+  const bool valid = ok && decoded.Width > 0 && decoded.Height > 0 &&
+                     decoded.Pixels.size() ==
+                         static_cast<std::size_t>(decoded.Width) * static_cast<std::size_t>(decoded.Height);
+  return valid ? std::move(decoded) : TBitmapData{};
+}
+
+}  // namespace
+
+bool TPicture::LoadFromMemory(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
+  Assign(DecodeOrEmpty(data, decoder));
   return !Empty();
+}
+
+void TPicture::LoadOnDemand(std::span<const std::uint8_t> data) { LoadOnDemand(data, SystemPictureDecoder()); }
+
+void TPicture::LoadOnDemand(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
+  FData = TBitmapData{};
+  FPending = data;
+  FPendingDecoder = &decoder;
+  Changed();
+}
+
+void TPicture::DecodePending() const {
+  const std::span<const std::uint8_t> data = FPending;
+  FPending = {};
+  FData = DecodeOrEmpty(data, *FPendingDecoder);
 }
 
 bool TPicture::LoadFromFile(rtl::StringView fileName) {

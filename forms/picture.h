@@ -18,6 +18,9 @@ struct TBitmapData {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint32_t> Pixels;  // Width * Height, premultiplied
+  // Set by a decoder that knows every pixel's alpha is 255 (a JPEG): such a
+  // picture can be copied instead of blended. False only means "not known".
+  bool Opaque = false;
 };
 
 // Decodes a whole encoded file held in memory. The build picks the implementation
@@ -34,18 +37,27 @@ const IPictureDecoder& SystemPictureDecoder();
 class TPicture {
  public:
   TPicture() = default;
-  // Copies the pixels, not the change handler.
-  TPicture(const TPicture& o) : FData(o.FData), FGeneration(o.FGeneration) {}
+  // Copies the pixels (or the data still to decode), not the change handler.
+  TPicture(const TPicture& o)
+      : FData(o.FData), FPending(o.FPending), FPendingDecoder(o.FPendingDecoder), FGeneration(o.FGeneration) {}
   TPicture& operator=(const TPicture& o);
-  bool Empty() const { return FData.Width <= 0 || FData.Height <= 0; }
-  int Width() const { return FData.Width; }
-  int Height() const { return FData.Height; }
-  const std::uint32_t* Pixels() const { return FData.Pixels.data(); }
-  const TBitmapData& Data() const { return FData; }
+  // Each of these decodes data given to LoadOnDemand first.
+  bool Empty() const { return Decoded().Width <= 0 || Decoded().Height <= 0; }
+  int Width() const { return Decoded().Width; }
+  int Height() const { return Decoded().Height; }
+  const std::uint32_t* Pixels() const { return Decoded().Pixels.data(); }
+  const TBitmapData& Data() const { return Decoded(); }
 
   // Each returns whether a picture was decoded; on failure the picture is empty.
   bool LoadFromMemory(std::span<const std::uint8_t> data);
   bool LoadFromMemory(std::span<const std::uint8_t> data, const IPictureDecoder& decoder);
+  // Keeps data, which must outlive the picture (an embedded asset), and decodes
+  // it with the system's decoder when the picture is first asked for its size or
+  // pixels: a picture that is never shown costs no decoding at start-up. The
+  // outcome is that of LoadFromMemory; OnChange is reported now, not at the decode.
+  void LoadOnDemand(std::span<const std::uint8_t> data);
+  // The same with a decoder of the caller's, which must outlive the picture too.
+  void LoadOnDemand(std::span<const std::uint8_t> data, const IPictureDecoder& decoder);
   // A Windows or POSIX path; "\" separators work on every platform.
   bool LoadFromFile(rtl::StringView fileName);
   // Takes decoded pixels; a size that does not match the pixel count empties the picture.
@@ -62,7 +74,15 @@ class TPicture {
 
  private:
   void Changed();
-  TBitmapData FData;
+  const TBitmapData& Decoded() const {
+    if (!FPending.empty()) DecodePending();
+    return FData;
+  }
+  void DecodePending() const;
+  // Decoded on first use; both change only as the picture's content is settled.
+  mutable TBitmapData FData;
+  mutable std::span<const std::uint8_t> FPending;
+  const IPictureDecoder* FPendingDecoder = nullptr;
   std::uint64_t FGeneration = 0;
 };
 

@@ -116,6 +116,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> data, TBitmapData& out) {
   bool ok = RunJpegJob(&job);
   if (job.Created) jpeg_destroy_decompress(&job.Info);
   if (!ok) return false;
+  result.Opaque = true;  // JPEG has no alpha
   out = std::move(result);
   return true;
 }

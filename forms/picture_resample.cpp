@@ -72,6 +72,7 @@ TBitmapData ResamplePicture(const TBitmapData& source, int width, int height) {
     return out;
   out.Width = width;
   out.Height = height;
+  out.Opaque = source.Opaque;  // weights add up to one: opaque stays opaque
   if (width == source.Width && height == source.Height) {
     out.Pixels = source.Pixels;
     return out;

@@ -3,8 +3,10 @@
 // BGRA and the alpha is premultiplied here, with the rounding the libpng decoder
 // uses, so one PNG gives the same pixels from both whatever rounding a WIC
 // implementation picks for its own premultiplied format.
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "forms/picture.h"
 #include "forms/win32/win32_api.h"
@@ -55,7 +57,28 @@ class TComScope {
   HRESULT FResult;
 };
 
-bool DecodeWic(std::span<const std::uint8_t> data, TBitmapData& out) {
+enum class TFormat { Png, Jpeg };
+
+// 24-bit BGR rows as opaque 32-bit BGRA pixels, as the format converter gives them.
+bool CopyBgrWidened(IWICBitmapSource* source, UINT w, UINT h, std::uint32_t* out) {
+  constexpr UINT kBandRows = 64;
+  const UINT stride = (w * 3 + 3) & ~3u;
+  std::vector<BYTE> band(static_cast<std::size_t>(stride) * kBandRows);
+  for (UINT top = 0; top < h; top += kBandRows) {
+    const UINT rows = std::min(kBandRows, h - top);
+    const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(w), static_cast<INT>(rows)};
+    if (FAILED(source->CopyPixels(&rect, stride, stride * rows, band.data()))) return false;
+    for (UINT y = 0; y < rows; ++y) {
+      const BYTE* in = band.data() + static_cast<std::size_t>(y) * stride;
+      std::uint32_t* row = out + static_cast<std::size_t>(top + y) * w;
+      for (UINT x = 0; x < w; ++x, in += 3)
+        row[x] = 0xFF000000u | (std::uint32_t{in[2]} << 16) | (std::uint32_t{in[1]} << 8) | in[0];
+    }
+  }
+  return true;
+}
+
+bool DecodeWic(std::span<const std::uint8_t> data, TFormat format, TBitmapData& out) {
   if (data.size() > std::numeric_limits<DWORD>::max()) return false;
   TComScope com;
   if (!com.Usable()) return false;
@@ -72,26 +95,46 @@ bool DecodeWic(std::span<const std::uint8_t> data, TBitmapData& out) {
     // The stream only reads the buffer.
     if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size()))))
       return false;
-    if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
+    // The format's own decoder, by its class: asking the factory to find one reads
+    // every installed decoder's signature patterns from the registry, per picture.
+    const CLSID& decoderClass = format == TFormat::Png ? CLSID_WICPngDecoder : CLSID_WICJpegDecoder;
+    if (FAILED(CoCreateInstance(decoderClass, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                reinterpret_cast<void**>(&decoder))))
       return false;
+    if (FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand))) return false;
     if (FAILED(decoder->GetFrame(0, &frame))) return false;
     UINT w = 0, h = 0;
     if (FAILED(frame->GetSize(&w, &h)) || w == 0 || h == 0 || std::uint64_t{w} * h > kMaxPixels) return false;
-    if (FAILED(factory->CreateFormatConverter(&converter))) return false;
-    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
-                                     0.0, WICBitmapPaletteTypeCustom)))
-      return false;
     TBitmapData result;
     result.Width = static_cast<int>(w);
     result.Height = static_cast<int>(h);
     result.Pixels.resize(static_cast<std::size_t>(w) * h);
-    const UINT stride = w * 4;
-    const UINT bytes = static_cast<UINT>(result.Pixels.size() * 4);
-    if (FAILED(converter->CopyPixels(nullptr, stride, bytes, reinterpret_cast<BYTE*>(result.Pixels.data()))))
-      return false;
-    for (std::uint32_t& px : result.Pixels)
-      px = PremultiplyPixel(static_cast<std::uint8_t>(px >> 16), static_cast<std::uint8_t>(px >> 8),
-                            static_cast<std::uint8_t>(px), static_cast<std::uint8_t>(px >> 24));
+    WICPixelFormatGUID native{};
+    if (FAILED(frame->GetPixelFormat(&native))) return false;
+    if (native == GUID_WICPixelFormat24bppBGR) {
+      // A colour JPEG: widened here band by band. The format converter would first
+      // copy the whole decoded picture into a buffer of its own.
+      if (!CopyBgrWidened(frame.get(), w, h, result.Pixels.data())) return false;
+    } else if (native == GUID_WICPixelFormat32bppBGRA) {
+      // An RGBA PNG is delivered as it is wanted.
+      if (FAILED(frame->CopyPixels(nullptr, w * 4, static_cast<UINT>(result.Pixels.size() * 4),
+                                   reinterpret_cast<BYTE*>(result.Pixels.data()))))
+        return false;
+    } else {
+      if (FAILED(factory->CreateFormatConverter(&converter))) return false;
+      if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                       0.0, WICBitmapPaletteTypeCustom)))
+        return false;
+      if (FAILED(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(result.Pixels.size() * 4),
+                                       reinterpret_cast<BYTE*>(result.Pixels.data()))))
+        return false;
+    }
+    // A JPEG has no alpha: every pixel is opaque, and premultiplying changes nothing.
+    result.Opaque = format == TFormat::Jpeg;
+    if (format == TFormat::Png)
+      for (std::uint32_t& px : result.Pixels)
+        px = PremultiplyPixel(static_cast<std::uint8_t>(px >> 16), static_cast<std::uint8_t>(px >> 8),
+                              static_cast<std::uint8_t>(px), static_cast<std::uint8_t>(px >> 24));
     out = std::move(result);
   }
   return true;
@@ -101,8 +144,9 @@ class TWicDecoder final : public IPictureDecoder {
  public:
   bool Decode(std::span<const std::uint8_t> data, TBitmapData& out) const override {
     out = TBitmapData{};
-    if (!IsPng(data) && !IsJpeg(data)) return false;
-    return DecodeWic(data, out);
+    if (IsPng(data)) return DecodeWic(data, TFormat::Png, out);
+    if (IsJpeg(data)) return DecodeWic(data, TFormat::Jpeg, out);
+    return false;
   }
 };
 

@@ -130,6 +130,23 @@ void TWin32Canvas::DrawPicture(const TPicture& picture, const TRect& source, con
   } else if (target.Intersect(FClip).Empty()) {
     return;
   }
+  if (!scaled && picture.Data().Opaque) {
+    // Blending an opaque picture gives its own pixels: copy them straight from the
+    // picture, without the scratch bitmap (the background is the largest picture).
+    // The DIB handed over is just the source rows, so its origin is the same for
+    // a top-down or a bottom-up reading.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = picture.Width();
+    bi.bmiHeader.biHeight = -src.Height();  // top-down, as the pixels are
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    const std::uint32_t* rows = picture.Pixels() + static_cast<std::size_t>(src.Top) * picture.Width();
+    SetDIBitsToDevice(FDC, target.Left, target.Top, target.Width(), target.Height(), src.Left, 0, 0,
+                      static_cast<UINT>(src.Height()), rows, &bi, DIB_RGB_COLORS);
+    return;
+  }
   if (!FScratch.Ensure(FDC, src.Width(), src.Height())) return;
   if (!FSourceDC) FSourceDC.Reset(CreateCompatibleDC(FDC));
   if (!FSourceDC) return;
@@ -141,8 +158,10 @@ void TWin32Canvas::DrawPicture(const TPicture& picture, const TRect& source, con
                 static_cast<std::size_t>(src.Width()) * sizeof(std::uint32_t));
   TSelection selected(FSourceDC.Get(), FScratch.Handle());
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(FDC, target.Left, target.Top, target.Width(), target.Height(), FSourceDC.Get(), 0, 0, src.Width(),
-             src.Height(), blend);
+  // gdi32's own blend, which msimg32's AlphaBlend forwards to: one library less
+  // to load before the first frame.
+  GdiAlphaBlend(FDC, target.Left, target.Top, target.Width(), target.Height(), FSourceDC.Get(), 0, 0, src.Width(),
+                src.Height(), blend);
 }
 
 void TWin32Canvas::DrawText(const IFont& font, TColor color, const TRect& rect, rtl::StringView text,

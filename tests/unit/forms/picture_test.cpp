@@ -107,6 +107,71 @@ TEST(Picture, AssignRefusesPixelsThatDoNotMatchTheSize) {
   EXPECT_EQ(changes, 2);
 }
 
+// The system's decoder, counting its calls.
+class TCountingDecoder final : public IPictureDecoder {
+ public:
+  bool Decode(std::span<const std::uint8_t> data, TBitmapData& out) const override {
+    ++Calls;
+    return SystemPictureDecoder().Decode(data, out);
+  }
+  mutable int Calls = 0;
+};
+
+TEST(Picture, LoadOnDemandDecodesOnceAtTheFirstQuestion) {
+  TCountingDecoder decoder;
+  TPicture p;
+  p.Assign(TBitmapData{1, 1, {0xFFFFFFFFu}});
+  int changes = 0;
+  p.OnChange = [&] { ++changes; };
+  const std::uint64_t before = p.Generation();
+  p.LoadOnDemand(kPng2x2, decoder);
+  EXPECT_EQ(decoder.Calls, 0);
+  EXPECT_EQ(changes, 1);  // reported at the load, so an image re-sizes then
+  EXPECT_NE(p.Generation(), before);
+  const std::uint64_t loaded = p.Generation();
+
+  EXPECT_EQ(p.Width(), 2);
+  EXPECT_EQ(decoder.Calls, 1);
+  TPicture now;
+  ASSERT_TRUE(now.LoadFromMemory(kPng2x2));
+  EXPECT_EQ(p.Data().Pixels, now.Data().Pixels);
+  EXPECT_FALSE(p.Empty());
+  EXPECT_EQ(decoder.Calls, 1);
+  EXPECT_EQ(changes, 1);  // the decode itself changes nothing a reader saw
+  EXPECT_EQ(p.Generation(), loaded);
+}
+
+// What a pending picture becomes: bad data an empty picture, a copy the same
+// pixels, and a later load or clear replaces it without decoding it.
+TEST(Picture, PendingPictureIsDecodedOrReplacedAsALoadedOneWould) {
+  TCountingDecoder decoder;
+  const std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o'};
+  TPicture bad;
+  bad.Assign(TBitmapData{1, 1, {0xFFFFFFFFu}});
+  bad.LoadOnDemand(text, decoder);
+  EXPECT_TRUE(bad.Empty());
+  EXPECT_EQ(bad.Height(), 0);
+
+  TPicture pending;
+  pending.LoadOnDemand(kJpeg16x8, decoder);
+  TPicture copy(pending);
+  TPicture assigned;
+  assigned = pending;
+  EXPECT_EQ(copy.Width(), 16);
+  EXPECT_EQ(assigned.Height(), 8);
+  EXPECT_EQ(copy.Data().Pixels, pending.Data().Pixels);
+
+  const int calls = decoder.Calls;
+  TPicture replaced, cleared;
+  replaced.LoadOnDemand(kJpeg16x8, decoder);
+  replaced.Assign(TBitmapData{1, 2, {1, 2}});
+  cleared.LoadOnDemand(kJpeg16x8, decoder);
+  cleared.Clear();
+  EXPECT_EQ(replaced.Height(), 2);
+  EXPECT_TRUE(cleared.Empty());
+  EXPECT_EQ(decoder.Calls, calls);
+}
+
 TEST(Picture, LoadsFilesThroughThePlatform) {
   platform::fake::TFakePlatform fake;
   platform::TScopedPlatform scoped(fake);

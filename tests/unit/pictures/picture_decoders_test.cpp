@@ -246,6 +246,7 @@ TEST(PictureDecoders, JpegMatchesTheRecordedPixels) {
   ASSERT_TRUE(p.LoadFromMemory(kJpegFixture));
   ASSERT_EQ(p.Width(), W);
   ASSERT_EQ(p.Height(), H);
+  EXPECT_TRUE(p.Data().Opaque);  // no alpha: a widgetset may copy instead of blending
   auto got = [&](int x, int y, int c) { return static_cast<int>((p.Pixels()[y * W + x] >> (16 - 8 * c)) & 0xFF); };
   auto want = [&](int x, int y, int c) { return static_cast<int>(kJpegFixtureRgb[(y * W + x) * 3 + c]); };
   long total = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "forms/picture.h"
@@ -142,6 +143,48 @@ TEST(Win32Canvas, DrawsOnlyInsideTheDirtyRectangle) {
   EXPECT_EQ(s.At(20, 0), 0xFFFFFFu);
   EXPECT_EQ(s.At(19, 15), 0x000000u);
   EXPECT_EQ(s.At(25, 15), 0xFFFFFFu);
+}
+
+// A picture marked opaque is copied rather than blended: every pixel must come out
+// as the blend would give it, for a whole, a partly clipped and an offset source.
+TEST(Win32Canvas, OpaquePictureCopiesWhatTheBlendWouldDraw) {
+  TBitmapData data;
+  data.Width = 30;
+  data.Height = 12;
+  for (int y = 0; y < data.Height; ++y)
+    for (int x = 0; x < data.Width; ++x)
+      data.Pixels.push_back(PremultiplyPixel(static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(20 * y),
+                                             static_cast<std::uint8_t>(x * y), 255));
+  TPicture blended, copied;
+  blended.Assign(data);
+  data.Opaque = true;
+  copied.Assign(data);
+  ASSERT_TRUE(copied.Data().Opaque);
+
+  struct TCase {
+    const char* Name;
+    RECT Clip;
+    TRect Source, Dest;
+  };
+  const TCase cases[] = {
+      {"whole", RECT{0, 0, 40, 20}, TRect{0, 0, 30, 12}, TRect{5, 3, 35, 15}},
+      {"clipped by the dirty rectangle", RECT{10, 5, 22, 11}, TRect{0, 0, 30, 12}, TRect{5, 3, 35, 15}},
+      {"offset source", RECT{0, 0, 40, 20}, TRect{4, 2, 20, 9}, TRect{0, 0, 16, 7}},
+      {"past the surface's edge", RECT{0, 0, 40, 20}, TRect{0, 0, 30, 12}, TRect{25, 14, 55, 26}},
+      {"scaled", RECT{0, 0, 40, 20}, TRect{0, 0, 30, 12}, TRect{0, 0, 15, 6}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestSurface a(40, 20), b(40, 20);
+    TScratchBitmap scratchA, scratchB;
+    for (auto [surface, scratch, picture] : {std::tuple{&a, &scratchA, &blended}, std::tuple{&b, &scratchB, &copied}}) {
+      TWin32Canvas canvas(surface->DC, c.Clip, *scratch);
+      canvas.FillRect(TRect{0, 0, 40, 20}, RGB(10, 200, 30));
+      canvas.DrawPicture(*picture, c.Source, c.Dest);
+    }
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << "at " << x << "," << y;
+  }
 }
 
 TEST(Win32Canvas, TextStaysInItsRectangleInItsColour) {
