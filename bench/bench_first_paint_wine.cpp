@@ -90,20 +90,25 @@ std::string WindowsPath(const fs::path& path) {
 }
 
 // Runs argv in dir and waits; its output goes to log. Returns the exit code.
+// In a forked child: runs argv with no input and its output appended to log.
+[[noreturn]] void ExecLogged(const std::vector<std::string>& argv, const fs::path& log) {
+  const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const int in = open("/dev/null", O_RDONLY);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(out, 2);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
 int RunAndWait(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& log) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    const int in = open("/dev/null", O_RDONLY);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    ExecLogged(argv, log);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -252,16 +257,7 @@ class TWineSession {
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("LC_ALL");
       setenv("NOL_FIRST_PAINT", WindowsPath(marker).c_str(), 1);
-      const int out = open(FLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-      const int in = open("/dev/null", O_RDONLY);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
+      ExecLogged(argv, FLog);
     }
     return pid;
   }
