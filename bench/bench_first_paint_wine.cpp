@@ -319,14 +319,24 @@ void BM_WineFirstPaint(benchmark::State& state) {
   Results()[bits] = std::move(results);
 }
 
+// The median of each round's ratio: both runs of a round met the same load, so a
+// change of the machine's load between rounds cancels out.
+double PairedRatio(const TSeries& series, const TSeries& bare) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < std::min(series.Ms.size(), bare.Ms.size()); ++i)
+    if (bare.Ms[i] > 0) ratios.push_back(series.Ms[i] / bare.Ms[i]);
+  return Median(ratios);
+}
+
 void PrintRow(const char* what, int bits, const TSeries& series, const TSeries& bare) {
   const double l = Median(series.Ms), b = Median(bare.Ms);
   const double lm = Median(series.MiB), bm = Median(bare.MiB);
   const double lc = Median(series.CpuMs), bc = Median(bare.CpuMs);
   const double lMin = *std::min_element(series.Ms.begin(), series.Ms.end());
   const double bMin = *std::min_element(bare.Ms.begin(), bare.Ms.end());
-  std::printf("| %d-bit%-9s | %5.0f ms | %8.0f ms | %5.2fx | %5.2fx | %5.1f vs %5.1f MiB (%+5.1f)    | %4.0f vs %4.0f ms |\n",
-              bits, what, l, b, b > 0 ? l / b : 0.0, bMin > 0 ? lMin / bMin : 0.0, lm, bm, lm - bm, lc, bc);
+  std::printf("| %d-bit%-9s | %5.0f ms | %8.0f ms | %5.2fx | %5.2fx | %5.2fx | %5.1f vs %5.1f MiB (%+5.1f)    | %4.0f vs %4.0f ms |\n",
+              bits, what, l, b, b > 0 ? l / b : 0.0, PairedRatio(series, bare), bMin > 0 ? lMin / bMin : 0.0, lm,
+              bm, lm - bm, lc, bc);
 }
 
 void PrintSummary() {
@@ -335,8 +345,8 @@ void PrintSummary() {
               Results().begin()->second.Launcher.Ms.size());
   // The ratio of the fastest runs beside the medians': on a busy machine the
   // medians wander, the fastest runs much less.
-  std::printf("| build           | launcher | bare window | ratio  | fastest | peak memory, launcher vs bare | process CPU  |\n");
-  std::printf("|-----------------|----------|-------------|--------|---------|-------------------------------|--------------|\n");
+  std::printf("| build           | launcher | bare window | ratio  | paired | fastest | peak memory, launcher vs bare | process CPU  |\n");
+  std::printf("|-----------------|----------|-------------|--------|--------|---------|-------------------------------|--------------|\n");
   for (const auto& [bits, results] : Results()) {
     PrintRow("", bits, results.Launcher, results.Bare);
     if (!results.Earlier.Ms.empty()) PrintRow(", earlier", bits, results.Earlier, results.Bare);
@@ -345,7 +355,7 @@ void PrintSummary() {
 
 }  // namespace
 
-BENCHMARK(BM_WineFirstPaint)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_WineFirstPaint)->Arg(32)->Arg(64)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

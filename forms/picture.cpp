@@ -3,6 +3,7 @@
 #include <atomic>
 #include <limits>
 
+#include "forms/picture_decoding.h"
 #include "platform/file_stream.h"
 
 namespace qor::forms {
@@ -15,15 +16,31 @@ constexpr std::int64_t kMaxPictureFile = 256 * 1024 * 1024;
 std::atomic<std::uint64_t> GLastGeneration{0};
 }  // namespace
 
+TPicture::~TPicture() { DropPending(); }
+
+void TPicture::CopyFrom(const TPicture& o) {
+  if (o.FPending && o.FPending->Shareable()) {
+    FData = TBitmapData{};
+    FPending = std::make_shared<TPictureDecoding>(o.FPending->Data(), o.FPending->Decoder());
+  } else {
+    FData = o.Decoded();
+  }
+  FGeneration = o.FGeneration;  // the same pixels
+}
+
 TPicture& TPicture::operator=(const TPicture& o) {
   if (this != &o) {
-    FData = o.FData;
-    FPending = o.FPending;
-    FPendingDecoder = o.FPendingDecoder;
-    FGeneration = o.FGeneration;  // the same pixels
+    DropPending();
+    CopyFrom(o);
     if (OnChange) OnChange();
   }
   return *this;
+}
+
+void TPicture::DropPending() {
+  if (!FPending) return;
+  FPending->Abandon();
+  FPending.reset();
 }
 
 void TPicture::Changed() {
@@ -32,7 +49,7 @@ void TPicture::Changed() {
 }
 
 void TPicture::Assign(TBitmapData data) {
-  FPending = {};
+  DropPending();
   bool valid = data.Width > 0 && data.Height > 0 &&
                data.Pixels.size() == static_cast<std::size_t>(data.Width) * static_cast<std::size_t>(data.Height);
   FData = valid ? std::move(data) : TBitmapData{};
@@ -40,7 +57,7 @@ void TPicture::Assign(TBitmapData data) {
 }
 
 void TPicture::Clear() {
-  FPending = {};
+  DropPending();
   FData = TBitmapData{};
   Changed();
 }
@@ -48,25 +65,6 @@ void TPicture::Clear() {
 bool TPicture::LoadFromMemory(std::span<const std::uint8_t> data) {
   return LoadFromMemory(data, SystemPictureDecoder());
 }
-
-namespace {
-
-// A decoder's result, or an empty picture when it fails.
-TBitmapData DecodeOrEmpty(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
-  TBitmapData decoded;
-  bool ok = false;
-  try {
-    ok = decoder.Decode(data, decoded);
-  } catch (...) {
-    ok = false;
-  }
-  const bool valid = ok && decoded.Width > 0 && decoded.Height > 0 &&
-                     decoded.Pixels.size() ==
-                         static_cast<std::size_t>(decoded.Width) * static_cast<std::size_t>(decoded.Height);
-  return valid ? std::move(decoded) : TBitmapData{};
-}
-
-}  // namespace
 
 bool TPicture::LoadFromMemory(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
   Assign(DecodeOrEmpty(data, decoder));
@@ -76,27 +74,38 @@ bool TPicture::LoadFromMemory(std::span<const std::uint8_t> data, const IPicture
 void TPicture::LoadOnDemand(std::span<const std::uint8_t> data) { LoadOnDemand(data, SystemPictureDecoder()); }
 
 void TPicture::LoadOnDemand(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
+  StartDecoding(std::make_shared<TPictureDecoding>(data, decoder), false);
+}
+
+void TPicture::LoadInBackground(std::span<const std::uint8_t> data) {
+  LoadInBackground(data, SystemPictureDecoder());
+}
+
+void TPicture::LoadInBackground(std::span<const std::uint8_t> data, const IPictureDecoder& decoder) {
+  StartDecoding(std::make_shared<TPictureDecoding>(data, decoder), true);
+}
+
+void TPicture::StartDecoding(std::shared_ptr<TPictureDecoding> decoding, bool ahead) {
+  DropPending();
   FData = TBitmapData{};
-  FPending = data;
-  FPendingDecoder = &decoder;
+  FPending = std::move(decoding);
+  if (ahead) TPictureDecoding::StartAhead(FPending);
   Changed();
 }
 
 void TPicture::DecodePending() const {
-  const std::span<const std::uint8_t> data = FPending;
-  FPending = {};
-  FData = DecodeOrEmpty(data, *FPendingDecoder);
+  const std::shared_ptr<TPictureDecoding> decoding = std::move(FPending);
+  FData = decoding->Take();
 }
 
-bool TPicture::LoadFromFile(rtl::StringView fileName) {
-  std::vector<std::uint8_t> bytes;
+namespace {
+
+// The whole file, or false when it is missing, unreadable, empty or too large.
+bool ReadPictureFile(rtl::StringView fileName, std::vector<std::uint8_t>& bytes) {
   try {
     platform::TFileStream stream(fileName, platform::TFileStreamMode::OpenRead);
     std::int64_t size = stream.Size();
-    if (size <= 0 || size > kMaxPictureFile) {
-      Clear();
-      return false;
-    }
+    if (size <= 0 || size > kMaxPictureFile) return false;
     bytes.resize(static_cast<std::size_t>(size));
     std::int64_t got = 0;
     while (got < size) {
@@ -106,11 +115,31 @@ bool TPicture::LoadFromFile(rtl::StringView fileName) {
     }
     bytes.resize(static_cast<std::size_t>(got));
   } catch (...) {
-    // Missing or unreadable: an empty picture, as for a missing file.
-    Clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TPicture::LoadFromFile(rtl::StringView fileName) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadPictureFile(fileName, bytes)) {
+    Clear();  // as for a missing picture
     return false;
   }
   return LoadFromMemory(bytes);
+}
+
+bool TPicture::LoadFromFileInBackground(rtl::StringView fileName) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadPictureFile(fileName, bytes)) {
+    Clear();
+    return false;
+  }
+  const IPictureDecoder& decoder = SystemPictureDecoder();
+  StartDecoding(std::make_shared<TPictureDecoding>(std::span<const std::uint8_t>(), decoder, std::move(bytes)), true);
+  return true;
 }
 
 }  // namespace qor::forms

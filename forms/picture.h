@@ -34,14 +34,17 @@ class IPictureDecoder {
 // The decoder the build selected.
 const IPictureDecoder& SystemPictureDecoder();
 
+class TPictureDecoding;
+
 class TPicture {
  public:
   TPicture() = default;
-  // Copies the pixels (or the data still to decode), not the change handler.
-  TPicture(const TPicture& o)
-      : FData(o.FData), FPending(o.FPending), FPendingDecoder(o.FPendingDecoder), FGeneration(o.FGeneration) {}
+  // Copies the pixels (or the data still to decode), not the change handler. A
+  // decoding already started is finished first.
+  TPicture(const TPicture& o) { CopyFrom(o); }
   TPicture& operator=(const TPicture& o);
-  // Each of these decodes data given to LoadOnDemand first.
+  ~TPicture();
+  // Each of these finishes a decoding still to do first.
   bool Empty() const { return Decoded().Width <= 0 || Decoded().Height <= 0; }
   int Width() const { return Decoded().Width; }
   int Height() const { return Decoded().Height; }
@@ -58,8 +61,17 @@ class TPicture {
   void LoadOnDemand(std::span<const std::uint8_t> data);
   // The same with a decoder of the caller's, which must outlive the picture too.
   void LoadOnDemand(std::span<const std::uint8_t> data, const IPictureDecoder& decoder);
+  // As LoadOnDemand, but the decoding starts at once on the pictures' worker
+  // thread, for a picture shown in the first frame: it decodes while the window
+  // is being made. The first question waits for it (or decodes here if the
+  // worker has not begun it).
+  void LoadInBackground(std::span<const std::uint8_t> data);
+  void LoadInBackground(std::span<const std::uint8_t> data, const IPictureDecoder& decoder);
   // A Windows or POSIX path; "\" separators work on every platform.
   bool LoadFromFile(rtl::StringView fileName);
+  // Reads the file now and decodes it as LoadInBackground does. Returns whether
+  // the file could be read; one that holds no picture gives an empty picture.
+  bool LoadFromFileInBackground(rtl::StringView fileName);
   // Takes decoded pixels; a size that does not match the pixel count empties the picture.
   void Assign(TBitmapData data);
   void Clear();
@@ -74,15 +86,18 @@ class TPicture {
 
  private:
   void Changed();
+  void CopyFrom(const TPicture& o);
+  void StartDecoding(std::shared_ptr<TPictureDecoding> decoding, bool ahead);
+  // A decoding not yet taken is abandoned (waited for if it has begun).
+  void DropPending();
   const TBitmapData& Decoded() const {
-    if (!FPending.empty()) DecodePending();
+    if (FPending) DecodePending();
     return FData;
   }
   void DecodePending() const;
   // Decoded on first use; both change only as the picture's content is settled.
   mutable TBitmapData FData;
-  mutable std::span<const std::uint8_t> FPending;
-  const IPictureDecoder* FPendingDecoder = nullptr;
+  mutable std::shared_ptr<TPictureDecoding> FPending;
   std::uint64_t FGeneration = 0;
 };
 

@@ -102,7 +102,7 @@ TMainForm::TMainForm(forms::TApplication& application) : forms::TForm(applicatio
   SetClientSize(887, 591);
   SetBorderStyle(forms::bsSingle);
   SetPosition(forms::poScreenCenter);
-  Icon().LoadFromMemory(assets::IconPng());
+  Icon().LoadInBackground(assets::IconPng());  // decoded while the controls are made
   CreateControls(MainFormLayout());
   Image1 = &Control<forms::TImage>(u"Image1");
   Label1 = &Control<forms::TLabel>(u"Label1");
@@ -151,7 +151,9 @@ void TMainForm::AfterConstruction() {
     Label4->Hide();
   }
   // A picture that cannot be decoded leaves Image1 empty, as a missing one does.
-  if (platform::Platform().Files().FileExists(kBackgroundFile)) Image1->Picture().LoadFromFile(kBackgroundFile);
+  // It decodes while the window is being made; the first paint waits for it.
+  if (platform::Platform().Files().FileExists(kBackgroundFile))
+    Image1->Picture().LoadFromFileInBackground(kBackgroundFile);
 }
 
 rtl::String TMainForm::GetInstallRegKey() {

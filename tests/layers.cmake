@@ -13,7 +13,8 @@ nol_test_executable(startup_tests
 nol_test_executable(forms_tests
   SOURCES unit/forms/accessible_entries_test.cpp unit/forms/controls_test.cpp unit/forms/dpi_scale_test.cpp
           unit/forms/first_paint_test.cpp unit/forms/form_policy_test.cpp unit/forms/focus_ring_test.cpp
-          unit/forms/message_box_test.cpp unit/forms/picture_resample_test.cpp unit/forms/picture_test.cpp
+          unit/forms/message_box_test.cpp unit/forms/picture_background_test.cpp unit/forms/picture_resample_test.cpp
+          unit/forms/picture_test.cpp
           unit/forms/scaled_canvas_test.cpp
   LIBS nol_forms nol_forms_headless nol_platform_fake)
 
