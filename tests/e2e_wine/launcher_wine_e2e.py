@@ -55,8 +55,14 @@ def can_run_32(wine_run):
 
 
 def wine(*args, env=None, check=True):
-    return subprocess.run([ARGS.wine_run, "--prefix", ARGS.prefix, *args], env=env, capture_output=True,
-                          timeout=TIMEOUT * 2, check=check)
+    done = subprocess.run([ARGS.wine_run, "--prefix", ARGS.prefix, *args], env=env, capture_output=True,
+                          timeout=TIMEOUT * 2)
+    if check and done.returncode != 0:
+        # What the program said is the only clue to a failure of a helper such as reg.
+        raise AssertionError("%s ended with %d\nstdout: %s\nstderr: %s" % (
+            " ".join(args), done.returncode, done.stdout.decode(errors="replace"),
+            done.stderr.decode(errors="replace")))
+    return done
 
 
 def reg(*args):
