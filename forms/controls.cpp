@@ -1,6 +1,7 @@
 #include "forms/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/application.h"
 #include "forms/form.h"
@@ -124,6 +125,19 @@ void TImage::SetAutoSize(bool value) {
 }
 
 void TImage::AdjustSize() {
+  // The form is still being built: the decoding goes on while its window is made.
+  if (FPicture.DecodingAhead() && !Parent().Visible()) {
+    FSizeOwed = true;
+    return;
+  }
+  TakePictureSize();
+}
+
+void TImage::SettleSize() {
+  if (std::exchange(FSizeOwed, false)) TakePictureSize();
+}
+
+void TImage::TakePictureSize() {
   if (!FAutoSize || FStretch || Align() == alClient || FPicture.Empty()) return;
   SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
 }

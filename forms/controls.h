@@ -82,6 +82,8 @@ class TControl : public TObject {
   virtual void Paint(ICanvas& canvas) = 0;
   // Re-measures what sizes itself (pictures, text).
   virtual void AdjustSize() {}
+  // Just before the form is shown: takes a size put off while the form was built.
+  virtual void SettleSize() {}
   virtual void FontChanged() { AdjustSize(); Invalidate(); }
   virtual void BoundsChanged() {}
   void SetBoundsQuiet(const TRect& r) { FBounds = r; }
@@ -119,18 +121,24 @@ class TImage : public TControl {
   // top-left corner, clipped to the control.
   bool Stretch() const { return FStretch; }
   void SetStretch(bool value);
-  // The control takes the picture's size (not when stretched or aligned).
+  // The control takes the picture's size (not when stretched or aligned). While
+  // its form is not yet shown, a picture still decoding ahead is not waited for:
+  // the control takes its size when the form is shown.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
 
  protected:
   void Paint(ICanvas& canvas) override;
   void AdjustSize() override;
+  void SettleSize() override;
 
  private:
+  void TakePictureSize();
+
   TPicture FPicture;
   bool FStretch = false;
   bool FAutoSize = false;
+  bool FSizeOwed = false;
 };
 
 class TLabel : public TControl {

@@ -113,7 +113,14 @@ void TForm::CreateControls(TLayout layout) {
         image.SetBounds(spec.Left, spec.Top, spec.Width, spec.Height);
         image.SetStretch(spec.Stretch);
         image.SetAutoSize(spec.AutoSize);
-        if (!spec.Picture.empty()) image.Picture().LoadOnDemand(spec.Picture);  // decoded when first needed
+        // A picture that sizes its control is wanted before the form is shown: it
+        // decodes while the window is made. Any other when it is first needed.
+        if (!spec.Picture.empty()) {
+          if (spec.AutoSize && !spec.Stretch)
+            image.Picture().LoadInBackground(spec.Picture);
+          else
+            image.Picture().LoadOnDemand(spec.Picture);
+        }
         control = &image;
         break;
       }
@@ -229,6 +236,7 @@ void TForm::HandleScaleChanged() {
 void TForm::Show() {
   CreateHandle();
   if (FVisible) return;
+  for (auto& c : FControls) c->SettleSize();
   FVisible = true;
   FHandle->Show();
   if (FApplication.ModalActive()) FHandle->SetEnabled(false);

@@ -22,6 +22,7 @@ void TPicture::CopyFrom(const TPicture& o) {
   if (o.FPending && o.FPending->Shareable()) {
     FData = TBitmapData{};
     FPending = std::make_shared<TPictureDecoding>(o.FPending->Data(), o.FPending->Decoder());
+    FPendingAhead = false;
   } else {
     FData = o.Decoded();
   }
@@ -89,7 +90,7 @@ void TPicture::StartDecoding(std::shared_ptr<TPictureDecoding> decoding, bool ah
   DropPending();
   FData = TBitmapData{};
   FPending = std::move(decoding);
-  if (ahead) TPictureDecoding::StartAhead(FPending);
+  FPendingAhead = ahead && TPictureDecoding::StartAhead(FPending);
   Changed();
 }
 

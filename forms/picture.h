@@ -72,6 +72,9 @@ class TPicture {
   // Reads the file now and decodes it as LoadInBackground does. Returns whether
   // the file could be read; one that holds no picture gives an empty picture.
   bool LoadFromFileInBackground(rtl::StringView fileName);
+  // A decoding started on the worker that nobody has asked for yet: its result
+  // may still be on the way, so asking now can wait.
+  bool DecodingAhead() const { return FPending != nullptr && FPendingAhead; }
   // Takes decoded pixels; a size that does not match the pixel count empties the picture.
   void Assign(TBitmapData data);
   void Clear();
@@ -98,6 +101,7 @@ class TPicture {
   // Decoded on first use; both change only as the picture's content is settled.
   mutable TBitmapData FData;
   mutable std::shared_ptr<TPictureDecoding> FPending;
+  bool FPendingAhead = false;
   std::uint64_t FGeneration = 0;
 };
 

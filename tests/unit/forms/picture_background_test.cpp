@@ -1,6 +1,7 @@
 // Pictures decoded ahead on the worker thread: the same outcome as a load, the
-// first question decodes what the worker has not begun, and a picture replaced
-// or destroyed meanwhile never leaves a decoding reading freed data.
+// first question decodes what the worker has not begun, a picture replaced or
+// destroyed meanwhile never leaves a decoding reading freed data, and an
+// auto-sized image waits for its picture only when its form is shown.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -8,7 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "forms/controls.h"
+#include "forms/layout.h"
 #include "forms/picture.h"
+#include "forms_fixture.h"
 #include "picture_fixtures.h"
 #include "platform/fake/fake_platform.h"
 
@@ -141,6 +145,44 @@ TEST(PictureInBackground, ADroppedPictureWaitsForItsRunningDecodeAndSkipsAQueued
   EXPECT_FALSE(queued.Entered());
   marker.Open();
   EXPECT_EQ(later.Width(), 2);
+}
+
+using testing::FormsTest;
+
+TEST_F(FormsTest, AnAutoSizedPictureDecodingAheadIsWaitedForOnlyWhenItsFormShows) {
+  TForm& form = App.CreateForm<TForm>();
+  auto& image = form.Add<TImage>(u"img");
+  image.SetBounds(5, 6, 7, 8);
+  image.SetAutoSize(true);
+  TGatedDecoder gate;
+  image.Picture().LoadInBackground(kJpeg16x8, gate);  // would never return if the size were waited for
+  gate.WaitEntered();
+  EXPECT_EQ(image.BoundsRect(), Bounds(5, 6, 7, 8));
+  gate.Open();
+  form.Show();
+  EXPECT_EQ(image.BoundsRect(), Bounds(5, 6, 16, 8));
+  image.Picture().LoadInBackground(kPng2x2);  // shown: sized at once
+  EXPECT_EQ(image.BoundsRect(), Bounds(5, 6, 2, 2));
+}
+
+TEST_F(FormsTest, ALayoutDecodesItsAutoSizedPicturesAheadAndSizesThemAtShow) {
+  static const TControlSpec layout[] = {
+      {.Kind = TControlKind::Image, .Name = u"sized", .Left = 5, .Top = 6, .Width = 7, .Height = 8, .AutoSize = true,
+       .Picture = kPng2x2},
+      {.Kind = TControlKind::Image, .Name = u"hidden", .Left = 9, .Top = 9, .Width = 9, .Height = 9, .Visible = false,
+       .AutoSize = true, .Picture = kJpeg16x8},
+      {.Kind = TControlKind::Image, .Name = u"fixed", .Left = 1, .Top = 1, .Width = 3, .Height = 3, .Picture = kPng2x2},
+  };
+  TForm& form = App.CreateForm<TForm>();
+  form.CreateControls(layout);
+  auto& sized = form.Control<TImage>(u"sized");
+  EXPECT_TRUE(sized.Picture().DecodingAhead());
+  EXPECT_EQ(sized.BoundsRect(), Bounds(5, 6, 7, 8));
+  EXPECT_FALSE(form.Control<TImage>(u"fixed").Picture().DecodingAhead());  // decoded when first needed
+  form.Show();
+  EXPECT_EQ(sized.BoundsRect(), Bounds(5, 6, 2, 2));
+  EXPECT_EQ(form.Control<TImage>(u"hidden").BoundsRect(), Bounds(9, 9, 16, 8));
+  EXPECT_EQ(form.Control<TImage>(u"fixed").BoundsRect(), Bounds(1, 1, 3, 3));
 }
 
 }  // namespace
